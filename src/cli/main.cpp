@@ -1,0 +1,105 @@
+// tavro1d: runs and checks TAVRO_1D cases without a window.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "case/Case.h"
+#include "case/CaseFile.h"
+#include "case/CaseSummary.h"
+#include "case/MaterialFiles.h"
+#include "cli/CliHost.h"
+#include "util/Paths.h"
+
+namespace fs = std::filesystem;
+using namespace tavro;
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitProblems = 1;
+constexpr int ExitUsage = 2;
+
+std::string ExecutableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path().string() : exe.parent_path().string();
+}
+
+std::string Absolute(const std::string& name) { return fs::absolute(name).lexically_normal().string(); }
+
+std::unique_ptr<Case> NewCase() {
+  auto c = std::make_unique<Case>();
+  c->ExeDir = ExecutableDir();
+  c->BaseDir = fs::current_path().string();
+  c->SetDefaultValues();
+  return c;
+}
+
+std::unique_ptr<MaterialFiles> NewMaterials() { return std::make_unique<NoMaterialFiles>(); }
+
+int Check(const std::string& file) {
+  auto c = NewCase();
+  CliHost host;
+  auto materials = NewMaterials();
+  LoadInformations(*c, Absolute(file), host, *materials);
+  std::cout << CaseSummary(*c);
+  for (const auto& f : FilesNamedBy(*c))
+    if (!f.exists) {
+      std::cerr << "tavro1d: " << c->CaseName << ".in names a missing file (" << f.role
+                << "): " << f.path << "\n";
+      return ExitProblems;
+    }
+  return ExitOk;
+}
+
+int Upgrade(const std::string& from, const std::string& to) {
+  auto c = NewCase();
+  CliHost host;
+  auto materials = NewMaterials();
+  LoadInformations(*c, Absolute(from), host, *materials);
+  SaveCaseAs(*c, Absolute(to), *materials);
+  std::cout << "Read " << Absolute(from) << " and wrote it as " << c->CaseName << ".in (format "
+            << CaseFileVersion << ")\n";
+  return ExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"tavro1d - coupled water, vapour, heat and solute transport in a soil column"};
+  app.set_version_flag("--version", std::string("tavro1d, case file format ") + CaseFileVersion);
+  app.require_subcommand(1);
+
+  std::string checkFile;
+  auto* check = app.add_subcommand("check", "Read a case and summarise it, with the files it names");
+  check->add_option("CASE", checkFile, "case information file (.in)")->required();
+
+  std::string upFrom, upTo;
+  auto* upgrade = app.add_subcommand("upgrade", "Read a case of any format version and write the current format");
+  upgrade->add_option("OLD", upFrom, "case file to read (.in)")->required();
+  upgrade->add_option("NEW", upTo, "case file to write (.in)")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return ExitUsage;
+  }
+
+  try {
+    if (*check) return Check(checkFile);
+    if (*upgrade) return Upgrade(upFrom, upTo);
+  } catch (const std::exception& e) {
+    std::cerr << "tavro1d: error: " << e.what() << "\n";
+    return ExitProblems;
+  }
+  return ExitUsage;
+}

@@ -1,0 +1,24 @@
+// Tabulated retention and conductivity curves of a soil layer, written into the soil's
+// figure folder (BaseDir/<soil>/) for the plotting program.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace tavro {
+
+struct Case;
+class TSoil;
+
+// "<soil>_swrc.txt": 100 heads from -1 cm to -10^7 cm with water content and K (cm/s) of
+// the drying branch, and of the wetting branch unless an estimation uses drying data only.
+// Rebuilds the layer's segment tables first, as the retention figure does.
+std::string RetentionDataText(const Case& c, TSoil& soil, int layer);
+// "<soil>_uhc.txt": 50 water contents with K (cm/s) above 1e-16.
+std::string ConductivityDataText(const Case& c, TSoil& soil, int layer);
+
+// Writes both files for `layer` and returns their paths. Throws FileError.
+std::array<std::filesystem::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int layer);
+
+}  // namespace tavro

@@ -1,0 +1,42 @@
+#include "materials/SoilPlantFiles.h"
+
+#include "case/Case.h"
+#include "materials/Plant.h"
+
+namespace tavro {
+
+void SoilPlantFiles::LoadSoil(int layer, const Case& c, Host&) {
+  soil_.TakeCaseSettings(c);
+  const std::string previous = soil_.SoilName[layer];
+  soil_.SoilName[layer] = c.SoilName[layer];
+  try {
+    soil_.LoadProperties(layer);
+  } catch (...) {
+    soil_.SoilName[layer] = previous;
+    throw;
+  }
+}
+
+void SoilPlantFiles::SaveSoil(int layer, const Case& c) {
+  if (c.SoilName[layer].empty()) return;
+  soil_.TakeCaseSettings(c);
+  soil_.SoilName[layer] = c.SoilName[layer];
+  soil_.SaveProperties(layer, true);
+}
+
+std::string SoilPlantFiles::SoilText(int layer, const Case& c) {
+  soil_.TakeCaseSettings(c);
+  return soil_.SaveProperties(layer, false);
+}
+
+void SoilPlantFiles::LoadPlant(Case& c, Host&) {
+  if (!c.PlantName.empty()) TPlant::LoadProperties(c);
+}
+
+void SoilPlantFiles::SavePlant(const Case& c) {
+  if (!c.PlantName.empty()) TPlant::SaveProperties(c, true);
+}
+
+std::string SoilPlantFiles::PlantText(const Case& c) { return TPlant::SaveProperties(c, false); }
+
+}  // namespace tavro
