@@ -1,23 +1,114 @@
-// The main window of the desktop program.
+// The main window: start-up, the recent cases, the wizard, saving and running a case.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
+#include "app/AppFolders.h"
+#include "app/CaseRun.h"
+#include "app/Language.h"
+#include "app/Prompts.h"
+#include "app/Wizard.h"
 #include "case/Case.h"
+#include "case/MaterialFiles.h"
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
 
 namespace tavro {
+
+class TRecentFile;
+class TMyMessageDlg;
+
+struct MainWindowOptions {
+  AppPaths paths;
+  bool autoStart = true;                  // the one-shot start-up timer
+  std::shared_ptr<Prompts> prompts;       // null: message boxes and file dialogs
+  std::shared_ptr<WizardPages> pages;     // null: no input dialog built yet
+  RunCase run;                            // null: the engine is not available
+};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   Case& currentCase() { return *case_; }
+  const MainMessages& messages() const { return msg_; }
+  // A problem of the start-up (the settings file could not be created), else "".
+  const QString& startupProblem() const { return startupProblem_; }
+
+  // Start-up, after the window exists: the recent cases, then the chosen case.
+  void Timer1Timer();
+
+  // Commands.
+  void OpenCase();
+  bool SaveInformations();
+  void Wizard(int n);
+  void ManageWizard();
+  bool CheckModified();
+  void FileSaveQuery();
+  void Perform();
+  void Language();
+  void About();
+
+  // Reads CaseName + ".in" (asks for a file when CaseName is empty); false when not read.
+  bool ReadCase();
+  // Reads `file` without the wizard (the screenshot, tests).
+  bool OpenCaseFile(const QString& file);
+
+  bool running() const;
+  void waitForRun();
+  QAction* action(const QString& name) const { return actions_.value(name); }
+  QLabel* statusPanel() const { return panel0_; }
+  QProgressBar* progressBar() const { return progress_; }
+  TMyMessageDlg& valueDialog() { return *valueDialog_; }
+
+ signals:
+  void runFinished(bool ok);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  class GuiHost;
+  void buildMenus();
+  void buildToolBar();
+  void buildStatusBar();
+  QAction* addCommand(QMenu* menu, const QString& name);
+  void afterStartDialog();
+  void updateInputMenu();
+  void updateCaption();
+  void showCaseSummary();
+  void setCommandsEnabled(bool on);
+  void onRunFinished(bool ok, const QString& message);
+  void putOnTop(const QString& caseFile);
+  QString settingsFile() const;
+
+  MainWindowOptions options_;
   std::unique_ptr<Case> case_;
+  std::unique_ptr<MaterialFiles> materials_;
+  std::unique_ptr<GuiHost> host_;
+  std::unique_ptr<TMyMessageDlg> valueDialog_;
+  std::unique_ptr<TRecentFile> recent_;
+  std::unique_ptr<CaseRunner> runner_;
+  LanguageFile language_;
+  MainMessages msg_;
+  QString startupProblem_;
+  bool animation_ = false;
+  bool demonstration_ = false;
+  QFont englishFont_;
+  QHash<QString, QAction*> actions_;
+  QLabel* panel0_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPlainTextEdit* summary_ = nullptr;
 };
+
+// The soil and plant files the program reads and writes with a case.
+std::unique_ptr<MaterialFiles> MakeMaterialFiles();
 
 }  // namespace tavro

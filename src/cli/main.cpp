@@ -10,6 +10,9 @@
 #include "case/CaseSummary.h"
 #include "case/MaterialFiles.h"
 #include "cli/CliHost.h"
+#include "engine/Simulator.h"
+#include "materials/SoilPlantFiles.h"
+#include "util/NumberFormat.h"
 #include "util/Paths.h"
 
 namespace fs = std::filesystem;
@@ -37,31 +40,71 @@ std::unique_ptr<Case> NewCase() {
   return c;
 }
 
-std::unique_ptr<MaterialFiles> NewMaterials() { return std::make_unique<NoMaterialFiles>(); }
-
 int Check(const std::string& file) {
   auto c = NewCase();
   CliHost host;
-  auto materials = NewMaterials();
-  LoadInformations(*c, Absolute(file), host, *materials);
-  std::cout << CaseSummary(*c);
+  NoMaterialFiles none;  // list the named files first, whether or not they load
+  LoadInformations(*c, Absolute(file), host, none);
+  std::cout << CaseSummary(*c) << std::flush;
   for (const auto& f : FilesNamedBy(*c))
     if (!f.exists) {
       std::cerr << "tavro1d: " << c->CaseName << ".in names a missing file (" << f.role
                 << "): " << f.path << "\n";
       return ExitProblems;
     }
+  SoilPlantFiles materials;  // then read them as a run would
+  LoadInformations(*c, Absolute(file), host, materials);
   return ExitOk;
 }
 
 int Upgrade(const std::string& from, const std::string& to) {
   auto c = NewCase();
   CliHost host;
-  auto materials = NewMaterials();
+  auto materials = std::make_unique<SoilPlantFiles>();
   LoadInformations(*c, Absolute(from), host, *materials);
   SaveCaseAs(*c, Absolute(to), *materials);
   std::cout << "Read " << Absolute(from) << " and wrote it as " << c->CaseName << ".in (format "
             << CaseFileVersion << ")\n";
+  return ExitOk;
+}
+
+int Run(const std::string& file) {
+  auto c = NewCase();
+  CliHost host;
+  SoilPlantFiles materials;
+  LoadInformations(*c, Absolute(file), host, materials);
+  if (c->Mode != 1) {
+    std::cerr << "tavro1d: " << c->CaseName << ".in: only predictions (Mode = 1) run from the "
+              << "command line in this version; this case has Mode = " << int(c->Mode) << "\n";
+    return ExitProblems;
+  }
+  CliHost::CatchInterrupt();
+  TSimulator sim(*c, materials.soil(), host);
+  std::cout << "Running " << c->CaseName << ".in\n" << std::flush;
+  const RunSummary r = sim.Simulate();
+  if (r.stopped) {
+    std::cerr << "\ntavro1d: stopped at time " << FloatToStr(sim.Time_) << " " << c->SMHD
+              << "; no result files were written\n";
+    return ExitProblems;
+  }
+  std::cout << "Steps: " << r.steps << ", linear solutions: " << r.solutions << "\n"
+            << "Water (cm): initial storage " << FormatFloat("0.0000", sim.W_Storage_Ini)
+            << ", final " << FormatFloat("0.0000", sim.W_Storage_Old) << ", infiltration "
+            << FormatFloat("0.0000", sim.CumInfilt) << ", drainage "
+            << FormatFloat("0.0000", sim.CumDrain) << ", evaporation "
+            << FormatFloat("0.0000", sim.CumEvap) << ", transpiration "
+            << FormatFloat("0.0000", sim.CumTr) << "\n"
+            << "Cumulative water-balance error: " << FormatFloat("0.000000", sim.WCumRError)
+            << "\n";
+  if (c->AllowRecord == 1)
+    std::cout << "Wrote " << c->CaseName << "_profile.csv, _flux.csv"
+              << (c->NumObs > 0 ? " and _observation1.." + std::to_string(c->NumObs) + ".csv" : "")
+              << "\n";
+  if (!r.failure.empty()) {
+    std::cerr << "tavro1d: the run ended early at time " << FloatToStr(sim.Time_) << " "
+              << c->SMHD << ": " << r.failure << "\n";
+    return ExitProblems;
+  }
   return ExitOk;
 }
 
@@ -81,6 +124,10 @@ int main(int argc, char** argv) {
   upgrade->add_option("OLD", upFrom, "case file to read (.in)")->required();
   upgrade->add_option("NEW", upTo, "case file to write (.in)")->required();
 
+  std::string runFile;
+  auto* run = app.add_subcommand("run", "Run a prediction and write its result files beside the case");
+  run->add_option("CASE", runFile, "case information file (.in)")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -97,6 +144,7 @@ int main(int argc, char** argv) {
   try {
     if (*check) return Check(checkFile);
     if (*upgrade) return Upgrade(upFrom, upTo);
+    if (*run) return Run(runFile);
   } catch (const std::exception& e) {
     std::cerr << "tavro1d: error: " << e.what() << "\n";
     return ExitProblems;

@@ -8,6 +8,8 @@
 
 namespace tavro {
 
+class TSimulator;
+
 // Where a value that needs an answer came from.
 struct ValueSource {
   std::string file;
@@ -32,6 +34,9 @@ class Host {
 
   // Polled between steps of long work (Esc in the desktop program).
   virtual bool stopRequested() { return false; }
+
+  // Each recording instant of a run: charts, progress.
+  virtual void recorded(const TSimulator&) {}
 };
 
 // A host that never asks anybody: conversions fail and messages are collected.

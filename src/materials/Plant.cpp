@@ -57,7 +57,7 @@ void TPlant::LoadPropertiesFrom(Case& c, const fs::path& file) {
   WordReader r(file);
   const std::string title = r.ReadLine();
   const auto versionRead = VersionAfterWord(title, 4);
-  if (!versionRead) r.Fail("the version number after \"version\" cannot be read");
+  if (!versionRead) r.FailAtLine(1, "the version number after \"version\" cannot be read");
   const double version = *versionRead;
   r.SkipLines(2);
   const double pm50 = r.ReadDouble("Pm50"), pm = r.ReadDouble("pm"), po50 = r.ReadDouble("Po50");

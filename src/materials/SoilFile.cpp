@@ -58,7 +58,7 @@ void TSoil::LoadPropertiesFrom(int J, const fs::path& file) {
 
   const std::string title = r.ReadLine();
   const auto versionRead = VersionAfterWord(title, 5);
-  if (!versionRead) r.Fail("the version number after \"version\" cannot be read");
+  if (!versionRead) r.FailAtLine(1, "the version number after \"version\" cannot be read");
   const double version = *versionRead;
   p.SoilComment[J] = r.ReadLine();
   r.SkipLines(2);

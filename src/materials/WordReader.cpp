@@ -1,5 +1,7 @@
 #include "materials/WordReader.h"
 
+#include <algorithm>
+
 #include "util/FileIO.h"
 #include "util/NumberFormat.h"
 #include "util/TextData.h"
@@ -13,8 +15,13 @@ bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\
 WordReader::WordReader(const std::filesystem::path& file) : file_(file), lines_(ReadLines(file)) {}
 
 void WordReader::Fail(const std::string& text) const {
-  const std::size_t shown = line_ < lines_.size() ? line_ + 1 : lines_.size();
-  throw FileError(file_.string() + ", line " + std::to_string(shown) + ": " + text);
+  // Past the end, the last line is the one that ended too early.
+  const std::size_t shown = line_ < lines_.size() ? line_ + 1 : std::max<std::size_t>(lines_.size(), 1);
+  FailAtLine(shown, text);
+}
+
+void WordReader::FailAtLine(std::size_t line, const std::string& text) const {
+  throw FileError(file_.string() + ", line " + std::to_string(line) + ": " + text);
 }
 
 std::string WordReader::ReadLine() {

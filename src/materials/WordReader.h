@@ -26,6 +26,7 @@ class WordReader {
 
   // "<file>, line <n>: <text>" for the line being read.
   [[noreturn]] void Fail(const std::string& text) const;
+  [[noreturn]] void FailAtLine(std::size_t line, const std::string& text) const;  // 1-based
 
  private:
   std::string NextWord(const char* what);

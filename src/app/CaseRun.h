@@ -1,0 +1,65 @@
+// Running a case away from the window: the run works on its own copy of the case in a
+// worker thread, Esc reaches it through an atomic stop flag polled between steps, and the
+// outcome comes back on the main thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "case/Case.h"
+#include "core/Host.h"
+
+class QThread;
+
+namespace tavro {
+
+struct RunResult {
+  bool ok = false;
+  std::string message;  // shown to the user when not empty
+};
+
+// One run of a case as its Mode asks: a prediction, an inverse estimation or the
+// optimisation of the irrigation amount. Polls host.stopRequested() between steps.
+using RunCase = std::function<RunResult(Case& c, Host& host)>;
+
+// The run used until the simulation engine is part of the program.
+RunResult EngineNotAvailable(Case& c, Host& host);
+
+class CaseRunner : public QObject {
+  Q_OBJECT
+ public:
+  explicit CaseRunner(RunCase run, QObject* parent = nullptr);
+  ~CaseRunner() override;  // stops a run and waits for it
+
+  // Starts a run on `work`; false when a run is going on.
+  bool start(std::unique_ptr<Case> work);
+  bool running() const { return thread_ != nullptr; }
+  void requestStop() { stop_ = true; }
+  // Drawing at each recording instant (F2), read by the run.
+  void setGraph(bool on) { graph_ = on; }
+  bool graph() const { return graph_; }
+  // Blocks until the run has ended (closing the window).
+  void wait();
+  // The case as the finished run left it.
+  std::unique_ptr<Case> takeCase() { return std::move(work_); }
+
+ signals:
+  void message(const QString& text);
+  void finished(bool ok, const QString& message);
+
+ private:
+  class WorkerHost;
+  RunCase run_;
+  std::unique_ptr<Case> work_;
+  std::unique_ptr<WorkerHost> host_;
+  RunResult result_;
+  QThread* thread_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> graph_{false};
+};
+
+}  // namespace tavro

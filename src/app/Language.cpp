@@ -1,0 +1,117 @@
+#include "app/Language.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace tavro {
+
+namespace {
+QString Slot(const QString& section, const QString& key) { return section + '\n' + key; }
+}  // namespace
+
+LanguageFile::LanguageFile(const QString& path) : path_(path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  exists_ = true;
+  const QString text = QString::fromUtf8(f.readAll());
+  QString section;
+  for (QString line : text.split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(';') || t.startsWith('#')) continue;
+    if (t.startsWith('[') && t.endsWith(']')) {
+      section = t.mid(1, t.size() - 2).trimmed();
+      continue;
+    }
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0) continue;
+    const QString key = line.left(eq).trimmed();
+    // The first occurrence wins, as INI readers do.
+    if (!values_.contains(Slot(section, key))) values_.insert(Slot(section, key), line.mid(eq + 1));
+  }
+}
+
+QString LanguageFile::value(const QString& section, const QString& key) const {
+  return values_.value(Slot(section, key));
+}
+
+QString LanguageFile::message(const QString& section, const QString& key) const {
+  return ReplaceBr(value(section, key));
+}
+
+QStringList LanguageFile::items(const QString& section, const QString& key) const {
+  return value(section, key).split(QRegularExpression("<br>", QRegularExpression::CaseInsensitiveOption));
+}
+
+int LanguageFile::integer(const QString& section, const QString& key, int def) const {
+  bool ok = false;
+  const int v = value(section, key).trimmed().toInt(&ok);
+  return ok ? v : def;
+}
+
+QString ReplaceBr(QString text) {
+  static const QRegularExpression br("<br>", QRegularExpression::CaseInsensitiveOption);
+  return text.replace(br, "\r\n");
+}
+
+void ReadLang(Case& c, const LanguageFile& language) {
+  if (language.exists()) c.Lang = language.integer("RecentFile", "LANG", LangEnglish);
+}
+
+LanguageLayout LayoutFor(int lang) {
+  const bool ja = lang == LangJapanese;
+  return {ja ? 160 : 0, !ja, ja ? 90 : 150, ja, ja};
+}
+
+QString CurveTitle(int lang, const QString& text, const QString& soil) {
+  return LayoutFor(lang).soilNameBeforeCurveTitle ? soil + text : text + "\r\n" + soil;
+}
+
+MainMessages::MainMessages() {
+  static const char* const english[] = {
+      "",
+      "The information file has been modified. Do you want to save current informations?",
+      "If you want to abort the simulation, press [Esc] key.",
+      "Do you want to hold files for animation?",
+      "Files for animation occupy several MB.",
+      "File already exists, overwrite?",
+      "Demo file can not be overwritten. Please save with another name.",
+      "Volumetric water content",
+      "Solute concentration(mg/cm[^]3[-])",
+      "Temperature(C)",
+      "Pressure head(cm)",
+      "z",
+      "Water flux (mm/d, positive upward)",
+      "Water vapor",
+      "Liquid water",
+      "Evaporation rate",
+      "Liquid flux at the top    ",
+      "Liquid flux at the bottom ",
+      "Time(day)",
+      "Time(hour)",
+      "current average time increment = ",
+      "\u03b8 at the top",
+      "concentration at the top  ",
+      "temperature at the top    ",
+      "cumul. relative error for water  = ",
+      "ponding depth = ",
+      "cumul. relative error for solute = ",
+      "cumul. relative error for heat   = ",
+      "cumulatively relative error for water  = ",
+      "cumul. evaporation in the duration = ",
+      "cumul. transpiration in the duration = ",
+      "cumul. infilt. in the duration = ",
+      "capacity for irrigation = ",
+      "cumulative (Tr / Trp) = ",
+      "irrigation amount = ",
+  };
+  constexpr int known = sizeof english / sizeof english[0];
+  for (int i = 0; i < known; ++i) msg_[i] = QString::fromUtf8(english[i]);
+}
+
+void MainMessages::apply(const LanguageFile& language) {
+  if (!language.exists()) return;
+  for (int i = 1; i <= Count; ++i) msg_[i] = language.message("Main", "Msg" + QString::number(i));
+}
+
+}  // namespace tavro

@@ -1,0 +1,47 @@
+#include "app/Prompts.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tavro {
+
+int Prompts::showModal(QDialog& dialog) { return dialog.exec(); }
+
+Prompts::Answer DialogPrompts::ask(QWidget* parent, const QString& caption, const QString& text,
+                                   bool withCancel) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+  if (withCancel) buttons |= QMessageBox::Cancel;
+  switch (QMessageBox::question(parent, caption, text, buttons)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return withCancel ? Answer::Cancel : Answer::No;
+  }
+}
+
+void DialogPrompts::inform(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, "TAVRO_1D", text);
+}
+
+QString DialogPrompts::openCaseFile(QWidget* parent, const QString& folder) {
+  QFileDialog d(parent, QString(), folder, "text file for input data (*.in)");
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.selectFile("Please Double-click the file above.");
+  return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
+                                                                      : QString();
+}
+
+QString DialogPrompts::saveCaseFile(QWidget* parent, const QString& folder,
+                                    const QString& proposed) {
+  QFileDialog d(parent, QString(), folder, "case information file (*.in)");
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setDefaultSuffix("in");
+  // The main window asks about overwriting itself, in the interface language.
+  d.setOption(QFileDialog::DontConfirmOverwrite);
+  d.selectFile(proposed);
+  return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
+                                                                      : QString();
+}
+
+}  // namespace tavro

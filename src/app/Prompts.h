@@ -1,0 +1,38 @@
+// The questions, messages and file choices of the main window, behind one interface so
+// that tests can answer them.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace tavro {
+
+class Prompts {
+ public:
+  enum class Answer { Yes, No, Cancel };
+  virtual ~Prompts() = default;
+
+  // Yes/No (and Cancel when `withCancel`) question.
+  virtual Answer ask(QWidget* parent, const QString& caption, const QString& text,
+                     bool withCancel) = 0;
+  virtual void inform(QWidget* parent, const QString& text) = 0;
+  // Full name of the chosen file, "" when cancelled.
+  virtual QString openCaseFile(QWidget* parent, const QString& folder) = 0;
+  virtual QString saveCaseFile(QWidget* parent, const QString& folder, const QString& proposed) = 0;
+  // Shows a modal dialog (the recent-files dialog, the about box); returns its result.
+  virtual int showModal(QDialog& dialog);
+};
+
+// Message boxes and file dialogs.
+class DialogPrompts : public Prompts {
+ public:
+  Answer ask(QWidget* parent, const QString& caption, const QString& text,
+             bool withCancel) override;
+  void inform(QWidget* parent, const QString& text) override;
+  QString openCaseFile(QWidget* parent, const QString& folder) override;
+  QString saveCaseFile(QWidget* parent, const QString& folder, const QString& proposed) override;
+};
+
+}  // namespace tavro

@@ -1,0 +1,234 @@
+// Liquid water: the finite-volume form of Richards' equation, one time step.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Simulator.h"
+#include "materials/Soil.h"
+
+namespace tavro {
+
+void TSimulator::SolveTheCoefficientMatrix() {
+  const int n = N;
+  for (int i = 1; i <= n - 1; ++i) {
+    const double f = ATH[i + 1] / BTH[i];
+    BTH[i + 1] -= f * CTH[i];
+    DTH[i + 1] -= f * DTH[i];
+  }
+  X[n] = DTH[n] / BTH[n];
+  for (int i = n - 1; i >= 1; --i) X[i] = (DTH[i] - CTH[i] * X[i + 1]) / BTH[i];
+}
+
+void TSimulator::SetScanningCurve(int l, int i, bool towardDrying) {
+  const double ws = soil_.Wsat[l], wr = soil_.Wr[l], zeta = soil_.Zeta[l];
+  if (towardDrying) {
+    if (P[i] < 0) {
+      const double wd = soil_.Water_Content(P[i], T[i], ws, zeta, wr, l, true);
+      Wsat_A[i] = wr + (ws - wr) * (W[i] - wr) / (wd - wr);
+    } else {
+      Wsat_A[i] = ws;
+    }
+    Zeta_A[i] = zeta;
+    Wr_A[i] = wr;
+  } else {
+    Zeta_A[i] = zeta;
+    if (P[i] < 0) {
+      const double ww = soil_.Water_Content(P[i], T[i], ws, zeta, wr, l, false);
+      const double s = (ww - wr) / (ws - wr);
+      Wr_A[i] = (W[i] - s * ws) / (1 - s);
+    } else {
+      Wr_A[i] = wr;
+    }
+    Wsat_A[i] = ws;
+  }
+}
+
+bool TSimulator::CalculateLiquidFlow() {
+  const int n = N;
+  const auto& Z = c_.Z;
+  const auto& DZ = c_.DZ;
+  const auto& L = c_.L;
+  const int scheme = c_.IterationScheme;
+
+  // Uptake of the last step never lingers in the budgets.
+  Tr = 0;
+  for (int i = 1; i <= n; ++i) Swp[i] = Swr[i] = 0;
+  if (TrP > 0 && !c_.PlantName.empty()) {
+    for (int i = 1; i <= n; ++i) {
+      if (!(NRD[i] > 0)) continue;
+      if (P[i] >= ThresholdPotential) {
+        Alpha_W[i] = 1;
+      } else {
+        const float a = static_cast<float>(std::max(0.0, (PW[i] - P[i]) / c_.PO50));
+        const float b = static_cast<float>(std::max(0.0, P[i] / c_.PM50));
+        Alpha_W[i] = 1 / (1 + std::pow(static_cast<double>(a) + b, c_.PM_));
+      }
+      Swp[i] = TrP * NRD[i];
+      Swr[i] = Alpha_W[i] * Swp[i];
+      SW[i] -= Swr[i];
+      Tr += DZ[i] * Swr[i];
+    }
+    CumTr += DT * Tr;
+    CumTrP += DT * TrP;
+  }
+  for (int i = 1; i <= n; ++i) SW[i] -= SWI[i];
+
+  SurfaceFlux();
+  if (c_.ObsPtIrg > 0) AutomaticIrrigation();
+  SurfaceInput();
+  if (!LowerBoundary()) return false;
+
+  for (int i = 1; i <= n; ++i) {
+    P[i] = POld[i];
+    WTent[i] = W[i];
+  }
+  WTent[n + 1] = W[n + 1];
+  Iteration = scheme == 0 ? 20 : scheme == 1 ? 19 : 0;
+
+  double maxDiffW = 0;
+  do {
+    ++Iteration;
+    ++NumCalc;
+    if (c_.InterHyCon != 2) {
+      for (int i = 1; i <= n + 1; ++i) {
+        const double f = C[i] <= 1 ? 1.0 : 1 / (1 + 0.0029 * std::pow(0.1 * C[i], 1.77));
+        const int l = i > n ? c_.NumLayer : L[i];
+        NodeK[i] = f * soil_.HydraulicConductivity((WTent[i] + W[i]) / 2, T[i], l);
+      }
+    }
+    for (int i = 1; i <= n; ++i) {
+      switch (c_.InterHyCon) {
+        case 0:
+          K[i] = 0.75 * std::min(NodeK[i], NodeK[i + 1]) + 0.25 * std::max(NodeK[i], NodeK[i + 1]);
+          break;
+        case 1: K[i] = std::sqrt(NodeK[i] * NodeK[i + 1]); break;
+        default:
+          K[i] = soil_.HydraulicConductivity((W[i] + W[i + 1] + WTent[i] + WTent[i + 1]) / 4, T[i],
+                                             L[i]);
+          break;
+      }
+      K[i] = std::min(K[i], soil_.Ksat[L[i]] * c_.T_unit);
+    }
+    for (int i = 1; i <= n + 1; ++i) {
+      if (C[i] <= 20) {
+        RHO[i] = 1;
+      } else {
+        RHO[i] = 1 + 0.0006 * C[i];
+        if (c_.S_type == 1) {
+          const double cc = C[i] + C[i + 1];
+          K[i] /= 1 + 0.000159 * cc + 15.2 * (0.0005 * cc) * (0.0005 * cc);
+        }
+      }
+    }
+    if (c_.Mode == 2 && c_.IPET_type == 3 && Time_ > c_.T_slicing)
+      for (int i = 1; i <= n; ++i)
+        if (std::fabs(Z[i] - c_.Z_slice) < 0.05) K[i] = 0;
+    BottomConductance();
+    for (int i = 1; i <= n; ++i) {
+      const double h = scheme == 1 ? (POld[i] + P[i]) / 2 : P[i];
+      CW[i] = soil_.Water_Capacity(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], L[i], Drying[i]);
+    }
+    if (c_.L_BC_type == 6) SeepageFace();
+    GhostWaterContent();
+    if (scheme == 1)
+      for (int i = 1; i <= n; ++i) P[i] = POld[i];
+
+    const double m = (scheme == 2 && Iteration > 1) ? 1.0 : 0.0;
+    K[0] = 0;
+    for (int i = 1; i <= n; ++i) {
+      const double dm = (Z[i] - Z[i - 2]) * DZ[i];
+      const double dp = (Z[i + 1] - Z[i - 1]) * DZ[i];
+      U[i] = m * (WTent[i] - W[i]) / DT + (K[i] * RHO[i] - K[i - 1] * RHO[i - 1]) * Gravity / DZ[i] -
+             SW[i];
+      ATH[i + 1] = 2 * Eta * K[i] / ((Z[i + 1] - Z[i - 1]) * DZ[i + 1]);
+      const double km = K[i - 1] / dm, kp = K[i] / dp;
+      BTH[i] = -2 * Eta * (km + kp) - CW[i] / DT;
+      CTH[i] = 2 * Eta * kp;
+      DTH[i] = (2 * (1 - Eta) * (km + kp) - CW[i] / DT) * P[i] - 2 * (1 - Eta) * km * P[i - 1] -
+               2 * (1 - Eta) * kp * P[i + 1] + U[i];
+    }
+    DTH[n] -= CTH[n] * P[n + 1];
+    SolveTheCoefficientMatrix();
+
+    maxDiffW = 0;
+    for (int i = 1; i <= n; ++i) {
+      if (X[i] > -1e10 && X[i] < 100)
+        P[i] = X[i];
+      else
+        ++summary_.refusedHeads;
+      const double theta = soil_.Water_Content(P[i], T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], L[i],
+                                               Drying[i]);
+      maxDiffW = std::max(maxDiffW, std::fabs(theta - WTent[i]));
+      WTent[i] = theta;
+    }
+  } while (maxDiffW >= c_.CriteriaForCeliasIteration && Iteration <= 20);
+
+  W_Storage_New = 0;
+  for (int i = 1; i <= n; ++i) W_Storage_New += (WIce[i] + WTent[i]) * DZ[i];
+
+  // Bottom flux for the balance, with the same gravity term as the final fluxes.
+  if (c_.L_BC_type == 5)
+    QL[n] = -SW[n] * DZ[n];
+  else
+    QL[n] = -K[n] * ((POld[n + 1] - (Eta * P[n] + (1 - Eta) * POld[n])) /
+                         ((Z[n + 1] - Z[n - 1]) / 2) -
+                     Gravity * RHO[n]);
+  const double net = QV[0] + QL[0] - QL[n] - Tr;
+  const double change = (W_Storage_New - W_Storage_Old) - net * DT;
+  ESRErrorW = std::fabs(change) / W_Storage_New;
+  if (net != 0) ESErrorW = change / std::fabs((QV[0] + QL[0] - QL[n]) * DT);
+
+  MaxDiff_logP = 0.01;
+  const bool hysteresis = c_.ConsiderHysteresis == 1 && c_.Mode != 2;
+  for (int i = 1; i <= n; ++i) {
+    // A ratio of suctions: only where both heads are suctions.
+    if (POld[i] < 0 && P[i] < 0) {
+      const double r = std::max(-P[i], -POld[i]) / std::min(-P[i], -POld[i]);
+      MaxDiff_logP = std::max(MaxDiff_logP, r);
+    }
+    POld[i] = P[i];
+    W[i] = WTent[i];
+    if (hysteresis) {
+      const int l = L[i];
+      const double rate = (W[i] - WOld[i]) / DT * T_conv;
+      if (Drying_[i]) {
+        if (rate > 1e-6) {
+          SetScanningCurve(l, i, false);
+          Drying_[i] = Drying[i] = false;
+        } else if (((Wsat_A[i] < WHys1[l] && soil_.RF[l] == 1 && W[i] < WHys2[l]) ||
+                    (soil_.RF[l] == 2 && W[i] < WHys3[l])) &&
+                   W[i] < soil_.Water_Content(P[i], T[i], soil_.Wsat[l], soil_.Zeta[l],
+                                              soil_.Wr[l], l, false)) {
+          Drying[i] = false;
+          Wsat_A[i] = soil_.Wsat[l];
+          Wr_A[i] = soil_.Wr[l];
+        }
+      } else if (rate < -1e-6) {
+        SetScanningCurve(l, i, true);
+        Drying_[i] = Drying[i] = true;
+      }
+    }
+    WOld[i] = W[i];
+  }
+  POld[n + 1] = P[n + 1];
+
+  for (int i = 1; i <= n; ++i)
+    QL[i] = -K[i] * ((P[i + 1] - P[i]) / ((Z[i + 1] - Z[i - 1]) / 2) - Gravity * RHO[i]);
+  if (c_.L_BC_type == 5) QL[n] = -SW[n] * DZ[n];
+
+  CumEvap -= QV[0] * DT;
+  CumInfilt += DT * QL[0];
+  CumDrain += DT * QL[n];
+  const double b = CumInfilt - CumDrain - CumEvap - CumTr;
+  const double err = std::fabs((W_Storage_New - W_Storage_Ini) - b);
+  WCumRError = std::fabs(b) <= W_Storage_Ini ? err / W_Storage_Ini : err / std::fabs(b);
+  W_Storage_Old = W_Storage_New;
+
+  W[n + 1] = W[n];
+  W[0] = W[1];
+  for (int i = 1; i <= n; ++i)
+    WB[i] = (DZ[i] * W[i + 1] + W[i] * DZ[i + 1]) / (DZ[i] + DZ[i + 1]);
+  WB[n + 1] = WB[n];
+  return true;
+}
+
+}  // namespace tavro

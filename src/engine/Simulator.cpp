@@ -1,0 +1,278 @@
+#include "engine/Simulator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "materials/Soil.h"
+#include "util/NumberFormat.h"
+
+namespace tavro {
+
+namespace {
+double SaturatedVapourDensity(double t) {  // g/cm3 at t in K
+  return 0.0020093 + 2.704e-8 * t * t - 1.4722e-5 * t;
+}
+}  // namespace
+
+void TSimulator::ResetRun() {
+  Time_ = 0;
+  DT = c_.DT_ini;
+  Time_in_a_day = 0;
+  DayCounter = 0;
+  c_.Counter = 0;
+  NumCalc = 0;
+  QLtop_Done = PBot_Done = Outflow_Done = 1;
+  W_Storage_Ini = W_Storage_Old = W_Storage_New = 0;
+  CumInfilt = CumDrain = CumEvap = CumTr = CumTrP = WCumRError = 0;
+  E_Storage_Ini = E_Storage_Old = S_Storage_Ini = SCumRError = ECumRError = 0;
+  Cum_qs_top = Cum_qs_bot = Crystal = 0;
+  Q_irg = Q_rain = TrP = Tr = WStorage_in_Snow = 0;
+  AvDt = 0;
+  c_.NAvDT = 1;
+  MaxDiff_logP = 0.01;
+  ESRErrorW = ESErrorW = 0;
+  Gravity = std::cos(M_PI * c_.Angle / 180.0);
+  Eta = c_.IterationScheme == 2 ? 1.0 : 0.6;
+  T_conv = 86400 / c_.T_unit;
+  DT_min = 0.01 / c_.T_unit;
+  for (auto* a : {&SW, &SWI, &Swp, &Swr, &NRD, &QL, &QV, &K, &CRYSTL, &M, &C})
+    a->fill(0);
+  RHO.fill(1);
+  Alpha_W.fill(1);
+  summary_ = RunSummary{};
+}
+
+void TSimulator::SetSaltConstants() {
+  if (!c_.Solute) {  // no salt: the osmotic head vanishes
+    NumIon = 0;
+    return;
+  }
+  switch (c_.S_type) {
+    case 1: NumIon = 2; MWeight = 59; A_OC = 2.8e-6; B_OC = 3e-4; C_OC = 0.92; break;
+    case 2: NumIon = 3; MWeight = 111.1; A_OC = 2.8e-6; B_OC = 3e-4; C_OC = 0.92; break;
+    case 3: NumIon = 2; MWeight = 74.5; A_OC = 1.7e-6; B_OC = 2.8e-4; C_OC = 0.92; break;
+    default: NumIon = 0; break;
+  }
+  CMax = 310;
+}
+
+double TSimulator::WaterContentAt(int i, double h) {
+  const int l = i > N ? c_.NumLayer : c_.L[i];
+  return soil_.Water_Content(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], l, Drying[i]);
+}
+
+void TSimulator::SetInitialWater() {
+  const int n = N;
+  for (int i = 1; i <= n + 1; ++i) QV[i] = QL[i] = 0;
+  if (!c_.Water && c_.IPET_type != 11) {
+    for (int i = 1; i <= n + 1; ++i) {
+      P[i] = 0;
+      W[i] = 0.3;
+    }
+  } else {
+    if (!c_.Heat) c_.TIni = c_.TAir;
+    for (int i = 1; i <= n + 1; ++i) {
+      const int l = c_.L[i];
+      Drying[i] = Drying_[i] = c_.IniDrying;
+      Wsat_A[i] = soil_.Wsat[l];
+      Zeta_A[i] = soil_.Zeta[l];
+      Wr_A[i] = soil_.Wr[l];
+      T[i] = c_.TIni;
+    }
+    auto head = [&](int i, double w) {
+      const int l = i > n ? c_.NumLayer : c_.L[i];
+      return soil_.Pressure_Head(w, c_.TIni, Wsat_A[i], Zeta_A[i], Wr_A[i], l, Drying[i]);
+    };
+    switch (c_.IC_type) {
+      case 1:
+        for (int i = 1; i <= n; ++i) {
+          W[i] = c_.W_ini;
+          P[i] = head(i, W[i]);
+        }
+        P[n + 1] = P[n];  // the ghost node otherwise enters the first balance with P = 0
+        break;
+      case 2:
+        for (int i = 1; i <= n + 1; ++i) {
+          P[i] = c_.P_ini;
+          W[i] = WaterContentAt(i, P[i]);
+        }
+        break;
+      case 3:
+        for (int i = 1; i <= n + 1; ++i) {
+          P[i] = (c_.Z[i - 1] + c_.Z[i]) / 2 + c_.P_top_ini;
+          W[i] = WaterContentAt(i, P[i]);
+        }
+        break;
+      case 4:
+        SetInitialProfile();
+        break;
+      default:
+        break;
+    }
+  }
+  if (c_.HPond > 0) {
+    P[1] = c_.HPond;
+    W[1] = c_.HPond * soil_.CWsat + soil_.Wsat[1];
+  }
+  for (int i = 1; i <= n + 1; ++i) WIce[i] = 0;
+  W_Storage_Ini = 0;
+  for (int i = 1; i <= n; ++i) W_Storage_Ini += (WIce[i] + W[i]) * c_.DZ[i];
+  W_Storage_Old = W_Storage_Ini;
+  W[n + 1] = W[n];
+  W[0] = W[1];
+  for (int i = 1; i <= n + 1; ++i) {
+    POld[i] = P[i];
+    WTent[i] = WOld[i] = WOldS[i] = W[i];
+    WB[i] = (c_.DZ[i] * W[i + 1] + W[i] * c_.DZ[i + 1]) / (c_.DZ[i] + c_.DZ[i + 1]);
+    WBOld[i] = WB[i];
+  }
+  WB[n + 1] = WB[n];
+}
+
+void TSimulator::SetInitialHeat() {
+  const int n = N;
+  for (int i = 1; i <= n + 1; ++i) T[i] = c_.Heat ? c_.TIni : c_.TAir;
+  E_Storage_Ini = 0;
+  for (int i = 1; i <= n; ++i) {
+    CH[i] = 2.13 * (1 - soil_.Wsat[c_.L[i]]) + 4.18 * W[i] + 2.0 * WIce[i];
+    H[i] = T[i] * CH[i];
+    E_Storage_Ini += (LHF * W[i] + H[i]) * c_.DZ[i];
+  }
+  T[n + 1] = c_.H_L_BC_type == 1 ? c_.TBot : c_.TIni;
+  if (!c_.Heat) T[n + 1] = c_.TAir;
+  for (int i = 1; i <= n; ++i)
+    TB[i] = (c_.DZ[i] * T[i + 1] + T[i] * c_.DZ[i + 1]) / (c_.DZ[i] + c_.DZ[i + 1]);
+  TB[0] = TB[1];
+  E_Storage_Old = E_Storage_Ini;
+}
+
+void TSimulator::SetInitialSolute() {
+  if (!c_.Solute) c_.C_ini = 0;
+  S_Storage_Ini = 0;
+  for (int i = 1; i <= N; ++i) {
+    C[i] = c_.C_ini;
+    M[i] = W[i] * C[i];
+    CRYSTL[i] = 0;
+    S_Storage_Ini += c_.DZ[i] * M[i];
+  }
+  C[N + 1] = C[N];
+}
+
+RunSummary TSimulator::Simulate() {
+  if (c_.ABC_type != 1 && c_.Water)
+    throw EngineError("This version runs cases without an atmospheric boundary only "
+                      "(type of A.B.C. = 1); the case uses type " +
+                      std::to_string(c_.ABC_type) + ".");
+  if (c_.Solute || c_.Heat)
+    throw EngineError("This version simulates water flow only; switch solute and heat off.");
+  if (!(c_.Int_rec > 0) || !(c_.T_end > 0))
+    throw EngineError("The final time and the interval of report must be positive.");
+  if (c_.T_end / c_.Int_rec >= 6000)
+    throw EngineError("The run would record " + FloatToStr(c_.T_end / c_.Int_rec) +
+                      " times; keep final time / interval of report below 3000.");
+  // An unset increment takes what the general dialog proposes: 1 s and 600 s.
+  if (!(c_.DT_ini > 0)) c_.DT_ini = 1.0 / c_.T_unit;
+  if (!(c_.DT_max > 0)) c_.DT_max = 600.0 / c_.T_unit;
+  if (c_.T_unit <= 0 || 86400 % c_.T_unit != 0)
+    throw EngineError("The unit of time must be 1, 60, 3600 or 86400 s, not " +
+                      std::to_string(c_.T_unit) + ".");
+
+  soil_.TakeCaseSettings(c_);
+  DetermineSpaceIncrements(c_, grid, soil_.ThickAlb[1]);
+  ResetRun();
+  if (c_.TAir == 0) c_.TAir = soil_.Tref[1];
+  CV[1] = SaturatedVapourDensity(c_.TAir);
+  if (c_.Mode != 2) c_.IPET_type = 0;
+  SetSaltConstants();
+  for (int l = 1; l <= c_.NumLayer; ++l) {
+    WHys1[l] = 0.8 * soil_.Wsat[l];
+    WHys2[l] = 0.8 * soil_.Zeta[l];
+    WHys3[l] = (1 - soil_.Sp[l]) * WHys1[l];
+  }
+  soil_.Prepared.fill(false);
+  for (bool& e : EnPrepared) e = false;
+  SetInitialWater();
+  SetInitialHeat();
+  SetInitialSolute();
+  Observate();
+  ReadSeries();
+  if (!c_.PlantName.empty()) ThresholdPotential = c_.PM50 * std::pow(1.0 / 99.0, 1.0 / c_.PM_);
+
+  const auto start = std::chrono::steady_clock::now();
+  c_.StopCalc = 0;
+  while (Time_ < c_.T_end) {
+    if (c_.Water) {
+      try {
+        if (!CalculateAtmos_BC()) break;
+        CalculateVaporMovement(N);
+        if (!CalculateLiquidFlow()) break;
+      } catch (const std::exception& e) {
+        // A failed step ends the run, which still writes what it has.
+        summary_.failure = std::string("the water step failed: ") + e.what();
+        break;
+      }
+    }
+    Time_ += DT;
+    Time_in_a_day += DT;
+    if (Time_in_a_day >= 86400.0 / c_.T_unit) {
+      Time_in_a_day -= 86400.0 / c_.T_unit;
+      ++DayCounter;
+    }
+    ++summary_.steps;
+    if (Time_ >= (c_.Counter + 1) * c_.Int_rec) {
+      ++c_.Counter;
+      Observate();
+      host_.recorded(*this);
+    }
+    if (host_.stopRequested()) {
+      c_.StopCalc = 1;
+      summary_.stopped = true;
+      summary_.solutions = NumCalc;
+      return summary_;
+    }
+    AvDt += DT;
+    ++c_.NAvDT;
+    NextTimeStep();
+  }
+  summary_.completed = Time_ >= c_.T_end;
+  Observate();
+  summary_.runSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  summary_.solutions = NumCalc;
+  if (c_.Mode == 1)
+    host_.message("Run time = " + FormatFloat("####0.00", summary_.runSeconds) + " sec");
+  if (summary_.refusedHeads > 0 || WCumRError > 0.01)
+    host_.message("The water balance of this run is not trustworthy: " +
+                  std::to_string(summary_.refusedHeads) +
+                  " node solutions outside -1e10..100 cm were refused, and the cumulative "
+                  "water-balance error is " + FormatFloat("0.00", 100 * WCumRError) +
+                  " %. Try a smaller initial or maximum time increment.");
+  if (c_.AllowRecord == 1) OutputToFile();
+  return summary_;
+}
+
+void TSimulator::NextTimeStep() {
+  if (!c_.Water) {
+    DT *= 1.2;
+  } else {
+    if (c_.IterationScheme == 2) {
+      if (Iteration <= c_.LowerTargetIteration) DT *= 1.3;
+      else if (Iteration >= c_.UpperTargetIteration) DT *= 0.7;
+    } else {
+      DT *= ESRErrorW <= c_.TargetESRErrorW ? 1.3 : 0.7;
+    }
+    if (std::log(MaxDiff_logP) > c_.TargetMaxDiff_logP) DT *= 0.5;
+    DT = std::min(DT, c_.DT_max);
+    DT = std::max(DT, DT_min);
+  }
+  const double nextRecord = (c_.Counter + 1) * c_.Int_rec;
+  if (Time_ + DT > nextRecord) DT = nextRecord - Time_ + 1e-6;
+}
+
+bool TSimulator::CalculateAtmos_BC() {
+  QV[0] = 0;  // non-evaporative surface
+  return true;
+}
+
+}  // namespace tavro

@@ -1,0 +1,123 @@
+// The simulation engine: one forward run of a case on its finite-volume grid.
+// Units: cm, the case's time unit, K, volume fractions; fluxes positive downwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "case/Case.h"
+#include "core/Host.h"
+#include "core/OffsetArray.h"
+#include "engine/Grid.h"
+
+namespace tavro {
+
+class TSoil;
+
+using NodeArray = OffsetArray<double, 0, MaxNode>;
+using NodeFlags = OffsetArray<bool, 0, MaxNode>;
+using LayerArray = OffsetArray<double, 1, MaxLayer>;
+
+// Water-balance figures a caller reports after a run.
+struct RunSummary {
+  bool completed = false;  // reached T_end
+  bool stopped = false;    // the user stopped it
+  std::string failure;     // why the time loop ended early ("" when it did not)
+  long steps = 0;
+  long solutions = 0;      // linear solutions of the water equation
+  long refusedHeads = 0;   // node solutions outside (-1e10, 100) cm that were not taken
+  double runSeconds = 0;
+};
+
+class TSimulator {
+ public:
+  TSimulator(Case& c, TSoil& soil, Host& host) : c_(c), soil_(soil), host_(host) {}
+
+  TSimulator(const TSimulator&) = delete;
+  TSimulator& operator=(const TSimulator&) = delete;
+
+  // Runs the case. Throws EngineError when the case cannot start.
+  RunSummary Simulate();
+  double EndTime() const { return c_.T_end; }
+
+  // ---- engine state, named as the program has always named it ----
+  SpatialGrid grid;
+  int& N = grid.N;
+  double Time_ = 0, DT = 0, DT_min = 0, Time_in_a_day = 0;
+  int T_conv = 24, DayCounter = 0, Iteration = 0;
+  long NumCalc = 0;
+  double AvDt = 0;
+  double MaxDiff_logP = 0.01, ESRErrorW = 0, ESErrorW = 0;
+  double Gravity = 1, Eta = 1;
+  static constexpr double LHF = 335, KFPD = 8.03e-5;
+
+  NodeArray W, WOld, WOldS, WTent, WB, WBOld, WIce, P, POld, PW, CW, K, RHO, QL, QV, SW, Swp, Swr,
+      SWI, NRD, Alpha_W, Wsat_A, Zeta_A, Wr_A, T, TB, CH, H, C, M, CRYSTL, CV, CVSat, RH, EN, DV,
+      ATH, BTH, CTH, DTH, X, U, NodeK;
+  NodeFlags Drying, Drying_;
+  LayerArray WHys1, WHys2, WHys3;
+
+  // Budgets (cm of water)
+  double W_Storage_Ini = 0, W_Storage_Old = 0, W_Storage_New = 0;
+  double CumInfilt = 0, CumDrain = 0, CumEvap = 0, CumTr = 0, CumTrP = 0, WCumRError = 0;
+  double E_Storage_Ini = 0, E_Storage_Old = 0, S_Storage_Ini = 0, SCumRError = 0, ECumRError = 0;
+  double Cum_qs_top = 0, Cum_qs_bot = 0, Crystal = 0;
+
+  // Boundary state
+  double Q_irg = 0, Q_rain = 0, TrP = 0, Tr = 0, WStorage_in_Snow = 0, ThresholdPotential = 0;
+  int QLtop_Done = 1, PBot_Done = 1, Outflow_Done = 1;
+
+  // Salt constants of the chosen salt (0 without solute, which removes the osmotic term)
+  double NumIon = 0, MWeight = 1, A_OC = 0, B_OC = 0, C_OC = 0, CMax = 310;
+
+  double EnSeg[MaxLayer + 1][22] = {};
+  bool EnPrepared[MaxLayer + 1] = {};
+
+  // Steps of one time step, in the order the driver calls them.
+  bool CalculateAtmos_BC();
+  void CalculateVaporMovement(int n);
+  bool CalculateLiquidFlow();
+  void SolveTheCoefficientMatrix();
+  void SetScanningCurve(int l, int i, bool towardDrying);
+
+  // Fills target[1..N+1] from a measured or earlier-simulated profile (depth, value) file.
+  void LoadMeasuredProfile(const std::string& file, NodeArray& target, int column);
+
+  // Recording
+  void Observate();
+  void OutputToFile();
+  double GetAvgWaterContentAbove(double z) const;
+  double GetMassOfSaltAbove(double z) const;
+
+ private:
+  void ResetRun();
+  void SetSaltConstants();
+  void SetInitialWater();
+  void SetInitialHeat();
+  void SetInitialSolute();
+  void ReadSeries();
+  void SetInitialProfile();
+  void NextTimeStep();
+  double EnhancementFactor(double s, int l);
+
+  // Boundary conditions of the water step
+  void SurfaceFlux();
+  void AutomaticIrrigation();
+  void SurfaceInput();
+  bool LowerBoundary();
+  void BottomConductance();
+  void SeepageFace();
+  void GhostWaterContent();
+  double Interpolate(const OffsetArray<double, 0, 2000>& t, const OffsetArray<double, 0, 2000>& v,
+                     int count, int& pointer, double previous) const;
+
+  double WaterContentAt(int i, double h);
+  void WriteHistoryProfile();
+
+  Case& c_;
+  TSoil& soil_;
+  Host& host_;
+  RunSummary summary_;
+};
+
+}  // namespace tavro
