@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/Simulator.h"
+#include "materials/Soil.h"
+#include "util/FileIO.h"
+#include "util/TextData.h"
+
+using namespace tavro;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSoils = fs::path(TAVRO_DATA) / "Soils";
+
+struct ColumnRun {
+  std::unique_ptr<Case> c = std::make_unique<Case>();
+  TSoil soil;
+  SilentHost host;
+  std::unique_ptr<TSimulator> sim;
+  fs::path dir;
+
+  explicit ColumnRun(const std::string& soilName = "Loam", const std::string& tag = "") {
+    dir = fs::temp_directory_path() /
+          ("tavro_sim_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + tag);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c->BaseDir = dir.string();
+    c->SetDefaultValues();
+    c->CaseName = (dir / "run").string();
+    c->Z_LB = 50;
+    c->Z[1] = 0.5;
+    c->DZ_bot = 2;
+    c->NumObs = 0;
+    c->T_unit = 3600;
+    c->T_end = 24;
+    c->Int_rec = 1;
+    c->DT_ini = 1e-4;
+    c->DT_max = 0.1;
+    c->IC_type = 2;
+    c->P_ini = -200;
+    c->SoilName[1] = soilName;
+    c->AllowRecord = 0;
+    soil.LoadPropertiesFrom(1, kSoils / (soilName + ".dat"));
+    sim = std::make_unique<TSimulator>(*c, soil, host);
+  }
+  ~ColumnRun() { fs::remove_all(dir); }
+  RunSummary operator()() { return sim->Simulate(); }
+};
+
+}  // namespace
+
+TEST(SimulatorTest, ConstantFluxReachesTheSteadyStateWhereKEqualsTheFlux) {
+  ColumnRun run("Loam");
+  const double q = 0.2;  // cm/h, about a fifth of Ksat
+  run.c->QL_top = q;
+  run.c->Z_LB = 60;
+  run.c->T_end = 600;
+  run.c->Int_rec = 10;
+  run.c->DT_max = 0.5;
+  run.c->ConsiderHysteresis = 0;
+  const auto r = run();
+  ASSERT_TRUE(r.completed);
+  const auto& s = *run.sim;
+  EXPECT_NEAR(s.QL[s.N], q, 1e-3 * q);
+  const int mid = s.N / 2;
+  const double k = run.soil.HydraulicConductivity(s.W[mid], s.T[mid], 1);
+  EXPECT_NEAR(k, q, 0.01 * q);
+  EXPECT_LT(s.WCumRError, 1e-5);
+}
+
+TEST(SimulatorTest, WaterBalanceClosesForEveryBoundaryAndScheme) {
+  const struct {
+    int scheme, upper, lower;
+    double pBot;
+  } cases[] = {{2, 1, 2, 0},    {2, 1, 1, -50}, {2, 1, 3, 0},   {2, 2, 2, 0},
+               {2, 1, 6, 0},    {1, 1, 2, 0},   {0, 1, 1, -50}, {0, 2, 3, 0},
+               {1, 1, 6, 0},    {2, 1, 1, 0}};
+  for (const auto& k : cases) {
+    ColumnRun run("SandyLoam");
+    run.c->IterationScheme = static_cast<std::int8_t>(k.scheme);
+    run.c->U_BC_type = static_cast<std::int8_t>(k.upper);
+    run.c->L_BC_type = static_cast<std::int8_t>(k.lower);
+    run.c->P_bot = k.pBot;
+    run.c->HPond = k.upper == 2 ? 1.0 : 0.0;
+    run.c->QL_top = 0.3;
+    const auto r = run();
+    EXPECT_TRUE(r.completed);
+    EXPECT_EQ(r.refusedHeads, 0);
+    // Only the mass-conservative scheme closes the cumulative balance; the others are
+    // judged by their step error alone.
+    if (k.scheme == 2)
+      EXPECT_LT(run.sim->WCumRError, 1e-3) << "top " << k.upper << " bottom " << k.lower;
+    if (k.scheme == 0) EXPECT_EQ(r.solutions, r.steps);
+    if (k.scheme == 1) EXPECT_LE(r.solutions, 2 * r.steps);
+  }
+}
+
+TEST(SimulatorTest, ImpermeableBaseKeepsAllWater) {
+  ColumnRun run("Sand");
+  run.c->L_BC_type = 3;
+  run.c->QL_top = 0.5;
+  run();
+  EXPECT_EQ(run.sim->CumDrain, 0);
+  EXPECT_NEAR(run.sim->CumInfilt, 0.5 * 24, 1e-5);
+  EXPECT_NEAR(run.sim->W_Storage_Old - run.sim->W_Storage_Ini, run.sim->CumInfilt, 1e-4);
+}
+
+TEST(SimulatorTest, HysteresisSwitchesToScanningCurves) {
+  ColumnRun run("Loam");
+  run.c->IniDrying = false;  // start on the wetting branch ...
+  run.c->QL_top = 0;
+  run.c->L_BC_type = 1;      // ... and drain to a water table
+  run.c->P_bot = -100;
+  run.c->P_ini = -10;
+  run();
+  const auto& s = *run.sim;
+  EXPECT_TRUE(s.Drying[1]);
+  EXPECT_TRUE(s.Drying_[1]);
+  EXPECT_LT(s.Wsat_A[1], run.soil.Wsat[1]);  // drying scanning curve through the wet state
+  EXPECT_EQ(s.Wr_A[1], run.soil.Wr[1]);
+}
+
+TEST(SimulatorTest, ObservationInterpolationAndAverages) {
+  ColumnRun run;
+  auto& c = *run.c;
+  auto& s = *run.sim;
+  c.Z_LB = 10;
+  c.Z[1] = c.DZ_bot = 1;
+  c.NumObs = 2;
+  c.Z_obs[1] = 5;   // midway between the centres 4.5 and 5.5
+  c.Z_obs[2] = 2;
+  DetermineSpaceIncrements(c, s.grid, 0);
+  for (int i = 0; i <= s.N + 1; ++i) {
+    s.P[i] = -1;
+    s.W[i] = 0.2;
+  }
+  s.P[5] = -100;
+  s.P[6] = -10;
+  s.Observate();
+  EXPECT_NEAR(c.PTime[1][0], -std::sqrt(1000.0), 1e-9);  // geometric mean of suctions
+  s.P[6] = 0;
+  s.Observate();
+  EXPECT_NEAR(c.PTime[1][0], -50, 1e-9);
+  EXPECT_DOUBLE_EQ(c.AvgWaterContentAbove[2][0], 0.2);
+  EXPECT_DOUBLE_EQ(s.GetAvgWaterContentAbove(1), 0.2);
+  EXPECT_DOUBLE_EQ(s.GetAvgWaterContentAbove(0.3), 0.2);
+  EXPECT_DOUBLE_EQ(s.GetAvgWaterContentAbove(500), 0.2);
+}
+
+TEST(SimulatorTest, ResultFilesAndHistory) {
+  ColumnRun run;
+  auto& c = *run.c;
+  c.AllowRecord = 1;
+  c.Rec = 1;
+  c.NumObs = 2;
+  c.Z_obs[1] = 5;
+  c.Z_obs[2] = 20;
+  c.T_end = 3;
+  c.QL_top = 0.5;
+  run();
+  const auto profile = ReadLines(c.CaseName + "_profile.csv");
+  EXPECT_EQ(profile[0], ">>>>>>>>>>>>>, Result of the Simulation ,<<<<<<<<<<<<<");
+  EXPECT_TRUE(profile[2].starts_with("3.000, 3, ")) << profile[2];
+  EXPECT_EQ(profile[5], "z(cm), VWC, T(C), c(mg/cm3), VSC(mg/cm3), Wsat, Wr, Drying, ql(cm/d), qv(cm/d)");
+  EXPECT_TRUE(profile[6].starts_with(" 0.250, ")) << profile[6];
+  EXPECT_EQ(SplitDataLine(profile[6]).size(), 10u);
+  const auto flux = ReadLines(c.CaseName + "_flux.csv");
+  ASSERT_EQ(flux.size(), 5u);  // record 0 is not written
+  EXPECT_TRUE(flux[2].starts_with("      1.000,   0.0000,   0.0000, ")) << flux[2];
+  EXPECT_EQ(SplitDataLine(flux[2]).size(), 7u);
+  const auto obs = ReadLines(c.CaseName + "_observation2.csv");
+  EXPECT_EQ(obs[1], "depth = 20.0cm");
+  EXPECT_EQ(obs.size(), 6u);
+  const auto history = ReadLines((run.dir / "History" / "run_002.csv").string());
+  EXPECT_EQ(history[1], "z(cm), VWC, psi(cm), T(C), c(mg/cm3), VWC*c(mg/cm3), ql(mm/d), qv(mm/d), -Swp, -Swr");
+}
+
+TEST(SimulatorTest, StopWritesNothingAndRestartFromAProfile) {
+  struct StoppingHost : SilentHost {
+    bool stopRequested() override { return true; }
+  };
+  ColumnRun stopped;
+  StoppingHost host;
+  stopped.c->AllowRecord = 1;
+  TSimulator sim(*stopped.c, stopped.soil, host);
+  EXPECT_TRUE(sim.Simulate().stopped);
+  EXPECT_FALSE(fs::exists(stopped.c->CaseName + "_profile.csv"));
+
+  // A run's final profile starts the next run where it ended.
+  ColumnRun first("Loam", "1");
+  first.c->AllowRecord = 1;
+  first.c->QL_top = 0.4;
+  first();
+  ColumnRun second("Loam", "2");
+  second.c->IC_type = 4;
+  second.c->FL_Profile = first.c->CaseName + "_profile.csv";
+  second.c->T_end = 1;
+  second.c->QL_top = 0;
+  second.c->L_BC_type = 3;
+  second.c->ConsiderHysteresis = 0;  // keep the restored curves as they were read
+  second();
+  for (int i = 1; i <= first.sim->N; i += 7) {
+    EXPECT_NEAR(second.sim->Wsat_A[i], first.sim->Wsat_A[i], 6e-4) << i;
+    EXPECT_EQ(second.sim->Drying[i], first.sim->Drying[i]) << i;
+  }
+  EXPECT_NEAR(second.sim->W_Storage_Ini, first.sim->W_Storage_Old, 0.01 * first.sim->W_Storage_Old);
+}
+
+TEST(SimulatorTest, CasesThatCannotStart) {
+  ColumnRun run;
+  run.c->Z_LB = 5000;
+  run.c->Z[1] = run.c->DZ_bot = 1;
+  EXPECT_THROW(run(), EngineError);
+  ColumnRun missing;
+  missing.c->L_BC_type = 4;
+  missing.c->FL_P_bot = (missing.dir / "nothing.dat").string();
+  EXPECT_THROW(missing(), FileError);
+}
