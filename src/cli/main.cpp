@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <random>
 
 #include "case/Case.h"
 #include "case/CaseFile.h"
@@ -68,11 +70,30 @@ int Upgrade(const std::string& from, const std::string& to) {
   return ExitOk;
 }
 
-int Run(const std::string& file) {
+// Settings of the numerical experiment, which case files do not carry.
+struct ExperimentOptions {
+  bool on = false;
+  double lowestPBot = -160, chgCriteria = 0.1;
+  int multistep = 1;
+  double steOutflow = 0, steEvap = 0, cvVWC = 0, cvPsychro = 0;
+  std::optional<std::uint64_t> seed;
+};
+
+int Run(const std::string& file, const ExperimentOptions& x) {
   auto c = NewCase();
   CliHost host;
   SoilPlantFiles materials;
   LoadInformations(*c, Absolute(file), host, materials);
+  if (x.on) {
+    c->NumExp = 1;
+    c->LowestPBot = x.lowestPBot;
+    c->ChgCriteria = x.chgCriteria;
+    c->Multistep = static_cast<std::int8_t>(x.multistep);
+    c->ArtSTEOutflow = x.steOutflow;
+    c->ArtSTEEvap = x.steEvap;
+    c->ArtCEVWC = x.cvVWC;
+    c->ArtCEPsychro = x.cvPsychro;
+  }
   if (c->Mode != 1) {
     std::cerr << "tavro1d: " << c->CaseName << ".in: only predictions (Mode = 1) run from the "
               << "command line in this version; this case has Mode = " << int(c->Mode) << "\n";
@@ -80,14 +101,18 @@ int Run(const std::string& file) {
   }
   CliHost::CatchInterrupt();
   TSimulator sim(*c, materials.soil(), host);
-  std::cout << "Running " << c->CaseName << ".in\n" << std::flush;
+  const std::uint64_t seed =
+      x.seed ? *x.seed : static_cast<std::uint64_t>(std::random_device{}());
+  sim.SetSeed(seed);
+  std::cout << "Running " << c->CaseName << ".in (random seed " << seed << ")\n" << std::flush;
   const RunSummary r = sim.Simulate();
   if (r.stopped) {
     std::cerr << "\ntavro1d: stopped at time " << FloatToStr(sim.Time_) << " " << c->SMHD
               << "; no result files were written\n";
     return ExitProblems;
   }
-  std::cout << "Steps: " << r.steps << ", linear solutions: " << r.solutions << "\n"
+  std::cout << "Cells: " << sim.N << ", steps: " << r.steps << ", linear solutions: "
+            << r.solutions << ", node-iterations: " << r.solutions * sim.N << "\n"
             << "Water (cm): initial storage " << FormatFloat("0.0000", sim.W_Storage_Ini)
             << ", final " << FormatFloat("0.0000", sim.W_Storage_Old) << ", infiltration "
             << FormatFloat("0.0000", sim.CumInfilt) << ", drainage "
@@ -125,8 +150,21 @@ int main(int argc, char** argv) {
   upgrade->add_option("NEW", upTo, "case file to write (.in)")->required();
 
   std::string runFile;
+  ExperimentOptions x;
+  std::uint64_t seed = 0;
   auto* run = app.add_subcommand("run", "Run a prediction and write its result files beside the case");
   run->add_option("CASE", runFile, "case information file (.in)")->required();
+  run->add_option("--seed", seed, "seed of the random numbers (default: a fresh one, printed)");
+  run->add_flag("--experiment", x.on,
+                "numerical experiment: step the bottom head and write hypothetical measurement files");
+  run->add_option("--lowest-pbot", x.lowestPBot, "lowest (or highest) bottom head, cm")->capture_default_str();
+  run->add_option("--change-criteria", x.chgCriteria, "bottom flux below which the head is changed, mm/d")->capture_default_str();
+  run->add_option("--multistep", x.multistep, "0 two-stage, 1 multistep outflow, 2 neither")
+      ->check(CLI::Range(0, 2))->capture_default_str();
+  run->add_option("--outflow-error", x.steOutflow, "standard error added to outflow, cm");
+  run->add_option("--evaporation-error", x.steEvap, "standard error added to evaporation, cm");
+  run->add_option("--vwc-cv", x.cvVWC, "coefficient of variation of water contents");
+  run->add_option("--psychro-cv", x.cvPsychro, "coefficient of variation of psychrometer heads");
 
   try {
     app.parse(argc, argv);
@@ -144,7 +182,10 @@ int main(int argc, char** argv) {
   try {
     if (*check) return Check(checkFile);
     if (*upgrade) return Upgrade(upFrom, upTo);
-    if (*run) return Run(runFile);
+    if (*run) {
+      if (run->count("--seed") > 0) x.seed = seed;
+      return Run(runFile, x);
+    }
   } catch (const std::exception& e) {
     std::cerr << "tavro1d: error: " << e.what() << "\n";
     return ExitProblems;

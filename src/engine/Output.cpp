@@ -69,6 +69,12 @@ void TSimulator::Observate() {
     c_.QVTime[j][cnt] = faces(QV) * perDay;
   }
   c_.Evap[cnt] = -QV[0] * 10 * perDay;
+  if (c_.NumExp == 1) {
+    if (c_.Evap[cnt] > MaxEvap)
+      MaxEvap = c_.Evap[cnt];
+    else if (c_.Evap[cnt] < 0.1 * MaxEvap)
+      c_.T_end = 0.99 * Time_;  // the evaporation stage has ended: stop at the next step
+  }
   c_.QL_bot[cnt] = -QL[N] * 10 * perDay;
   c_.CumE[cnt] = CumEvap;
   c_.CumT[cnt] = CumTr;
@@ -171,6 +177,7 @@ void TSimulator::OutputToFile() {
                   F("##0.000", c_.QLTime[j][k]) + ", " + F("##0.000", c_.QVTime[j][k]));
     WriteFileAtomic(c_.CaseName + "_observation" + std::to_string(j) + ".csv", JoinLines(o));
   }
+  if (c_.NumExp == 1 && c_.Mode == 1) WriteHypotheticalFiles();
 }
 
 }  // namespace tavro

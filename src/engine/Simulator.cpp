@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "materials/Soil.h"
+#include "util/FileIO.h"
 #include "util/NumberFormat.h"
 
 namespace tavro {
@@ -184,6 +185,12 @@ RunSummary TSimulator::Simulate() {
   if (c_.TAir == 0) c_.TAir = soil_.Tref[1];
   CV[1] = SaturatedVapourDensity(c_.TAir);
   if (c_.Mode != 2) c_.IPET_type = 0;
+  if (c_.NumExp == 1) c_.T_evaporation[1] = 1e14;
+  if (c_.IPET_type == 2) c_.RA = 999;
+  const int records = static_cast<int>(std::ceil(c_.T_end / c_.Int_rec));
+  for (int k = 1; k <= std::min<int>(c_.NumObs, MaxObs); ++k)
+    for (int r = 1; r <= std::min(records, 6000); ++r) c_.PTime[k][r] = 0;
+  for (int r = 1; r <= 3000; ++r) c_.Front[r] = 0;
   SetSaltConstants();
   for (int l = 1; l <= c_.NumLayer; ++l) {
     WHys1[l] = 0.8 * soil_.Wsat[l];
@@ -199,6 +206,8 @@ RunSummary TSimulator::Simulate() {
   ReadSeries();
   if (!c_.PlantName.empty()) ThresholdPotential = c_.PM50 * std::pow(1.0 / 99.0, 1.0 / c_.PM_);
 
+  SL = {"Time evolution of pressure head at the bottom", "   time     pressure head(cm)",
+        SetLengthRJ("0", 12) + "  " + FormatFloat("###0", c_.P_bot)};
   const auto start = std::chrono::steady_clock::now();
   c_.StopCalc = 0;
   while (Time_ < c_.T_end) {
@@ -223,6 +232,7 @@ RunSummary TSimulator::Simulate() {
     if (Time_ >= (c_.Counter + 1) * c_.Int_rec) {
       ++c_.Counter;
       Observate();
+      if (c_.NumExp == 1) NumericalExperiment();
       host_.recorded(*this);
     }
     if (host_.stopRequested()) {
@@ -237,6 +247,11 @@ RunSummary TSimulator::Simulate() {
   }
   summary_.completed = Time_ >= c_.T_end;
   Observate();
+  if (c_.NumExp == 1) {
+    SL.push_back(SetLengthRJ(FormatFloat("#######0.0000", Time_), 12) + "  " +
+                 FormatFloat("###0", c_.P_bot));
+    WriteFileAtomic(c_.CaseName + "_Pbot.dat", JoinLines(SL));
+  }
   summary_.runSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   summary_.solutions = NumCalc;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "case/Case.h"
 #include "core/Host.h"
@@ -83,6 +85,13 @@ class TSimulator {
   // Fills target[1..N+1] from a measured or earlier-simulated profile (depth, value) file.
   void LoadMeasuredProfile(const std::string& file, NodeArray& target, int column);
 
+  // Numerical experiment: steps the bottom head like a laboratory outflow experiment and
+  // writes hypothetical measurement files.
+  void NumericalExperiment();
+  void WriteHypotheticalFiles();
+  void SetSeed(std::uint64_t seed) { rng_.seed(seed); }
+  double MaxEvap = 0;  // kept from run to run, as the experiment expects
+
   // Recording
   void Observate();
   void OutputToFile();
@@ -113,6 +122,11 @@ class TSimulator {
 
   double WaterContentAt(int i, double h);
   void WriteHistoryProfile();
+  void WriteOnFile();
+  double G(double mean, double sd);
+
+  std::vector<std::string> SL;  // bottom-pressure log of the numerical experiment
+  std::mt19937_64 rng_{0};
 
   Case& c_;
   TSoil& soil_;
