@@ -157,6 +157,7 @@ struct InputSeries {
   std::int32_t NumCIrgData = 0, NumCBotData = 0;
   OffsetArray<double, 0, 6000> T_Clm_Con, WV, TA, RHA, PRCP, RS, PR, RG, TP;
   OffsetArray<std::string, 0, 6000> S1, S2;
+  std::int32_t NumMetData = 0;  // last line of the climatic file read (1-based)
 };
 
 // Measured data of the estimator.

@@ -299,7 +299,8 @@ void SaveCaseAs(Case& c, std::string file, MaterialFiles& materials) {
   const std::string refusal = SaveRefusal(file, c.ExeDir);
   if (!refusal.empty()) throw CaseFileError(refusal);
   c.AllowPerform = 1;
-  if (ExtractFileExt(file) != ".in") file += ".in";
+  if (ExtractFileExt(file) != ".in")
+    file = std::filesystem::path(file).replace_extension(".in").string();
   c.CaseName = file.substr(0, file.size() - 3);
   c.BaseDir = ExtractFileDir(c.CaseName);
   if (c.Rec0 == 1) c.Rec = 1;
@@ -354,6 +355,7 @@ class CaseReader {
   long long GetIntegerValue(const std::string& k, long long lo, long long hi);
   std::string GetString(const std::string& k);
   bool GetBool(const std::string& k);
+  bool GetProcessFlag(const std::string& k);
   std::string GetPath(const std::string& k);
   [[noreturn]] void Fail(const Found& f, const std::string& k, const std::string& why) const;
   bool Occurs(const std::string& k) const;
@@ -408,7 +410,11 @@ CaseReader::Found CaseReader::Lookup(const std::string& k, bool atLineStart) con
   return {};
 }
 
-bool CaseReader::Occurs(const std::string& k) const { return Lookup(k).line >= 0; }
+bool CaseReader::Occurs(const std::string& k) const {
+  for (const auto& line : lines_)
+    if (Contains(line, k)) return true;
+  return false;
+}
 
 void CaseReader::Fail(const Found& f, const std::string& k, const std::string& why) const {
   throw CaseFileError(file_ + ":" + std::to_string(f.line + 1) + ": \"" + k + "\": value \"" +
@@ -441,10 +447,13 @@ std::string CaseReader::GetString(const std::string& k) {
   return f.line < 0 ? std::string{} : std::string(Trim(f.value));
 }
 
-bool CaseReader::GetBool(const std::string& k) {
+bool CaseReader::GetBool(const std::string& k) { return StrToBool(GetString(k)); }
+
+bool CaseReader::GetProcessFlag(const std::string& k) {
+  // Files of 1.96 and older carry the process flags as integers.
   if (V_ <= 196) return GetIntegerValue(k, std::numeric_limits<int>::min(),
                                         std::numeric_limits<int>::max()) != 0;
-  return StrToBool(GetString(k));
+  return GetBool(k);
 }
 
 std::string CaseReader::GetPath(const std::string& k) {
@@ -458,9 +467,9 @@ void CaseReader::Read(CaseSettings& s, std::optional<double>& irrigationStart) {
   if (s.Mode == 2) Int(s.IPET_type, ReaderKey(key::IPET_type));
   if (V_ <= 121 && s.IPET_type > 2) ++s.IPET_type;
 
-  s.Water = GetBool("water");
-  s.Solute = GetBool("solute");
-  s.Heat = GetBool("heat");
+  s.Water = GetProcessFlag("water");
+  s.Solute = GetProcessFlag("solute");
+  s.Heat = GetProcessFlag("heat");
   ReadPositions(s);
   ReadTimeAndNumerics(s);
   if (s.Water || s.Mode == 2) ReadWaterFlow(s);

@@ -13,8 +13,9 @@ double TSimulator::Interpolate(const OffsetArray<double, 0, 2000>& t,
   int k = pointer;
   while (k < count && t[k] < Time_) ++k;
   pointer = k;
+  if (count < 0) return previous;
+  if (k >= count && t[count] < Time_) return v[count];  // past the last row: hold it
   if (k < 1) return previous;
-  if (t[k] < Time_) return v[k];  // past the last row: hold the last value
   const double t1 = t[k - 1], t2 = t[k];
   if (!(t1 < t2)) return previous;
   return ((Time_ - t1) * v[k] + (t2 - Time_) * v[k - 1]) / (t2 - t1);
@@ -26,7 +27,7 @@ void TSimulator::SurfaceFlux() {
     case 2: Q_irg = P[1] <= c_.HPond ? 1.05 * QL[1] : 0.95 * QL[1]; break;
     case 3:
     case 4:
-      if (c_.Num_QLtop_Data > 0 || c_.Mode == 3)
+      if (QLtopFromFile_ || c_.Mode == 3)
         Q_irg = Interpolate(c_.T_QL_top, c_.QLtop, c_.Num_QLtop_Data, QLtop_Done, Q_irg);
       break;
     default: break;
@@ -50,7 +51,7 @@ void TSimulator::AutomaticIrrigation() {
 }
 
 void TSimulator::SurfaceInput() {
-  if (c_.TAir <= AbsoluteZero || WStorage_in_Snow != 0)
+  if (c_.TAir <= static_cast<float>(AbsoluteZero) || WStorage_in_Snow != 0)
     QL[0] = 0;
   else
     QL[0] = Q_rain + Q_irg;

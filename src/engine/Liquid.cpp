@@ -91,8 +91,7 @@ bool TSimulator::CalculateLiquidFlow() {
     if (c_.InterHyCon != 2) {
       for (int i = 1; i <= n + 1; ++i) {
         const double f = C[i] <= 1 ? 1.0 : 1 / (1 + 0.0029 * std::pow(0.1 * C[i], 1.77));
-        const int l = i > n ? c_.NumLayer : L[i];
-        NodeK[i] = f * soil_.HydraulicConductivity((WTent[i] + W[i]) / 2, T[i], l);
+        NodeK[i] = f * soil_.HydraulicConductivity((WTent[i] + W[i]) / 2, T[i], L[i]);
       }
     }
     for (int i = 1; i <= n; ++i) {

@@ -30,11 +30,12 @@ int LoadSeries(const std::string& file, Series2000& t, Series2000& v, int first,
     if (stopOnDecrease && k >= first && row[0] < t[k]) break;
     if (k + 1 > Series2000::hi)
       throw FileError(file + ":" + std::to_string(ln + 1) + ": more than " +
-                      std::to_string(Series2000::hi - first + 1) + " rows; the series is cut");
+                      std::to_string(Series2000::hi - first + 1) + " rows; shorten the series");
     ++k;
     t[k] = row[0];
     v[k] = row[1];
   }
+  if (k < first) throw FileError(file + ": no (time, value) rows");
   return k;
 }
 
@@ -46,9 +47,12 @@ bool IsFile(const std::string& f) {
 }  // namespace
 
 void TSimulator::ReadSeries() {
-  if ((c_.U_BC_type == 3 || c_.U_BC_type == 4) && c_.Mode < 3 && IsFile(c_.FL_QL_top))
+  QLtopFromFile_ = (c_.U_BC_type == 3 || c_.U_BC_type == 4) && c_.Mode < 3 && IsFile(c_.FL_QL_top);
+  if (QLtopFromFile_)
     c_.Num_QLtop_Data =
         LoadSeries(c_.FL_QL_top, c_.T_QL_top, c_.QLtop, c_.ObsPtIrg > 0 ? 3 : 0, false);
+  if (c_.ABC_type == 3) LoadCumulativeEvaporation();
+  if (c_.ABC_type == 4 || c_.ABC_type == 5) LoadClimaticData();
   if (c_.Mode == 1 && c_.L_BC_type == 4)
     c_.NumPBotData = LoadSeries(c_.FL_P_bot, c_.T_P_bot, c_.PBot, 0, false);
   if (c_.Mode == 1 && c_.L_BC_type == 5)
@@ -102,9 +106,8 @@ void TSimulator::SetInitialProfile() {
     LoadMeasuredProfile(c_.FL_Profile, Wr_A, 6);
   }
   for (int i = 1; i <= N + 1; ++i) {
-    const int l = i > N ? c_.NumLayer : c_.L[i];
     W[i] = std::max(W[i], 0.005);
-    P[i] = soil_.Pressure_Head(W[i], c_.TIni, Wsat_A[i], Zeta_A[i], Wr_A[i], l, Drying[i]);
+    P[i] = soil_.Pressure_Head(W[i], c_.TIni, Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i]);
     if (P[i] > -0.2) W[i] = Wsat_A[i];
   }
 }

@@ -24,6 +24,10 @@ void TSimulator::ResetRun() {
   c_.Counter = 0;
   NumCalc = 0;
   QLtop_Done = PBot_Done = Outflow_Done = 1;
+  ABC_Done = 0;
+  RSC = 0;
+  QH.fill(0);
+  KH.fill(0);
   W_Storage_Ini = W_Storage_Old = W_Storage_New = 0;
   CumInfilt = CumDrain = CumEvap = CumTr = CumTrP = WCumRError = 0;
   E_Storage_Ini = E_Storage_Old = S_Storage_Ini = SCumRError = ECumRError = 0;
@@ -59,8 +63,7 @@ void TSimulator::SetSaltConstants() {
 }
 
 double TSimulator::WaterContentAt(int i, double h) {
-  const int l = i > N ? c_.NumLayer : c_.L[i];
-  return soil_.Water_Content(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], l, Drying[i]);
+  return soil_.Water_Content(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i]);
 }
 
 void TSimulator::SetInitialWater() {
@@ -82,8 +85,7 @@ void TSimulator::SetInitialWater() {
       T[i] = c_.TIni;
     }
     auto head = [&](int i, double w) {
-      const int l = i > n ? c_.NumLayer : c_.L[i];
-      return soil_.Pressure_Head(w, c_.TIni, Wsat_A[i], Zeta_A[i], Wr_A[i], l, Drying[i]);
+      return soil_.Pressure_Head(w, c_.TIni, Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i]);
     };
     switch (c_.IC_type) {
       case 1:
@@ -125,10 +127,11 @@ void TSimulator::SetInitialWater() {
   for (int i = 1; i <= n + 1; ++i) {
     POld[i] = P[i];
     WTent[i] = WOld[i] = WOldS[i] = W[i];
-    WB[i] = (c_.DZ[i] * W[i + 1] + W[i] * c_.DZ[i + 1]) / (c_.DZ[i] + c_.DZ[i + 1]);
-    WBOld[i] = WB[i];
   }
+  for (int i = 1; i <= n; ++i)
+    WB[i] = (c_.DZ[i] * W[i + 1] + W[i] * c_.DZ[i + 1]) / (c_.DZ[i] + c_.DZ[i + 1]);
   WB[n + 1] = WB[n];
+  for (int i = 1; i <= n + 1; ++i) WBOld[i] = WB[i];
 }
 
 void TSimulator::SetInitialHeat() {
@@ -141,7 +144,6 @@ void TSimulator::SetInitialHeat() {
     E_Storage_Ini += (LHF * W[i] + H[i]) * c_.DZ[i];
   }
   T[n + 1] = c_.H_L_BC_type == 1 ? c_.TBot : c_.TIni;
-  if (!c_.Heat) T[n + 1] = c_.TAir;
   for (int i = 1; i <= n; ++i)
     TB[i] = (c_.DZ[i] * T[i + 1] + T[i] * c_.DZ[i + 1]) / (c_.DZ[i] + c_.DZ[i + 1]);
   TB[0] = TB[1];
@@ -161,15 +163,18 @@ void TSimulator::SetInitialSolute() {
 }
 
 RunSummary TSimulator::Simulate() {
-  if (c_.ABC_type != 1 && c_.Water)
-    throw EngineError("This version runs cases without an atmospheric boundary only "
-                      "(type of A.B.C. = 1); the case uses type " +
+  if (c_.Water && (c_.ABC_type < 1 || c_.ABC_type > 5))
+    throw EngineError("Unknown type of the atmospheric boundary: " +
                       std::to_string(c_.ABC_type) + ".");
+  if (c_.Water && c_.ABC_type == 2 && !(c_.RA + c_.RM > 0))
+    throw EngineError("Evaporation under a constant condition needs a positive resistance: "
+                      "aerodynamic resistance " + FloatToStr(c_.RA) + " s/cm + mulch resistance " +
+                      FloatToStr(c_.RM) + " s/cm is not above 0.");
   if (c_.Solute || c_.Heat)
     throw EngineError("This version simulates water flow only; switch solute and heat off.");
   if (!(c_.Int_rec > 0) || !(c_.T_end > 0))
     throw EngineError("The final time and the interval of report must be positive.");
-  if (c_.T_end / c_.Int_rec >= 6000)
+  if (c_.T_end / c_.Int_rec >= 3000)
     throw EngineError("The run would record " + FloatToStr(c_.T_end / c_.Int_rec) +
                       " times; keep final time / interval of report below 3000.");
   // An unset increment takes what the general dialog proposes: 1 s and 600 s.
@@ -184,6 +189,7 @@ RunSummary TSimulator::Simulate() {
   ResetRun();
   if (c_.TAir == 0) c_.TAir = soil_.Tref[1];
   CV[1] = SaturatedVapourDensity(c_.TAir);
+  if (c_.ABC_type == 2) CVA = CV[1] * c_.RHAir;
   if (c_.Mode != 2) c_.IPET_type = 0;
   if (c_.NumExp == 1) c_.T_evaporation[1] = 1e14;
   if (c_.IPET_type == 2) c_.RA = 999;
@@ -192,6 +198,18 @@ RunSummary TSimulator::Simulate() {
     for (int r = 1; r <= std::min(records, 6000); ++r) c_.PTime[k][r] = 0;
   for (int r = 1; r <= 3000; ++r) c_.Front[r] = 0;
   SetSaltConstants();
+  switch (c_.S_type) {  // salt-crust coefficients
+    case 1:
+      AR = 0.5;
+      BR = -0.54;
+      if (soil_.RF[1] == 1 && soil_.Zeta[1] > 0.01) {
+        AR = 0.685;
+        BR = -1.04;
+      }
+      break;
+    case 3: AR = 0.62; BR = -0.62; break;
+    default: AR = BR = 0; break;
+  }
   for (int l = 1; l <= c_.NumLayer; ++l) {
     WHys1[l] = 0.8 * soil_.Wsat[l];
     WHys2[l] = 0.8 * soil_.Zeta[l];
@@ -204,6 +222,7 @@ RunSummary TSimulator::Simulate() {
   SetInitialSolute();
   Observate();
   ReadSeries();
+  EvaluateDailyScaleParameters();
   if (!c_.PlantName.empty()) ThresholdPotential = c_.PM50 * std::pow(1.0 / 99.0, 1.0 / c_.PM_);
 
   SL = {"Time evolution of pressure head at the bottom", "   time     pressure head(cm)",
@@ -225,6 +244,7 @@ RunSummary TSimulator::Simulate() {
     Time_ += DT;
     Time_in_a_day += DT;
     if (Time_in_a_day >= 86400.0 / c_.T_unit) {
+      EvaluateDailyScaleParameters();
       Time_in_a_day -= 86400.0 / c_.T_unit;
       ++DayCounter;
     }
@@ -285,9 +305,5 @@ void TSimulator::NextTimeStep() {
   if (Time_ + DT > nextRecord) DT = nextRecord - Time_ + 1e-6;
 }
 
-bool TSimulator::CalculateAtmos_BC() {
-  QV[0] = 0;  // non-evaporative surface
-  return true;
-}
 
 }  // namespace tavro

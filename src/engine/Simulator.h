@@ -41,6 +41,7 @@ class TSimulator {
   // Runs the case. Throws EngineError when the case cannot start.
   RunSummary Simulate();
   double EndTime() const { return c_.T_end; }
+  const RunSummary& Summary() const { return summary_; }
 
   // ---- engine state, named as the program has always named it ----
   SpatialGrid grid;
@@ -55,7 +56,7 @@ class TSimulator {
 
   NodeArray W, WOld, WOldS, WTent, WB, WBOld, WIce, P, POld, PW, CW, K, RHO, QL, QV, SW, Swp, Swr,
       SWI, NRD, Alpha_W, Wsat_A, Zeta_A, Wr_A, T, TB, CH, H, C, M, CRYSTL, CV, CVSat, RH, EN, DV,
-      ATH, BTH, CTH, DTH, X, U, NodeK;
+      ATH, BTH, CTH, DTH, X, U, NodeK, DVTemperature;
   NodeFlags Drying, Drying_;
   LayerArray WHys1, WHys2, WHys3;
 
@@ -69,6 +70,14 @@ class TSimulator {
   double Q_irg = 0, Q_rain = 0, TrP = 0, Tr = 0, WStorage_in_Snow = 0, ThresholdPotential = 0;
   int QLtop_Done = 1, PBot_Done = 1, Outflow_Done = 1;
 
+  // Atmosphere and crop (radiation in J/cm2 per time unit, resistances in s/cm)
+  int ABC_Done = 0, NumClmRows = 0, NumEvapRows = 0;
+  double CVA = 0, VWind = 0, RShort = 0, RLDown = 0, RLUp = 0, RL = 0, RN = 0, Albedo = 0,
+         WAlb = 0, WAlb_Bot = 0, RSC = 0, AR = 0, BR = 0;
+  double DRT = 0, Lai = 0, Kc = 0, KRShort = 1, KRL = 0;
+  NodeArray QH, KH;
+  double TSnow50 = AbsoluteZero, QH_Snow50 = 0;
+
   // Salt constants of the chosen salt (0 without solute, which removes the osmotic term)
   double NumIon = 0, MWeight = 1, A_OC = 0, B_OC = 0, C_OC = 0, CMax = 310;
 
@@ -76,6 +85,9 @@ class TSimulator {
   bool EnPrepared[MaxLayer + 1] = {};
 
   // Steps of one time step, in the order the driver calls them.
+  void LoadClimaticData();
+  void LoadCumulativeEvaporation();
+  void EvaluateDailyScaleParameters();
   bool CalculateAtmos_BC();
   void CalculateVaporMovement(int n);
   bool CalculateLiquidFlow();
@@ -126,6 +138,7 @@ class TSimulator {
   double G(double mean, double sd);
 
   std::vector<std::string> SL;  // bottom-pressure log of the numerical experiment
+  bool QLtopFromFile_ = false;
   std::mt19937_64 rng_{0};
 
   Case& c_;

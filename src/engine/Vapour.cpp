@@ -37,7 +37,9 @@ void TSimulator::CalculateVaporMovement(int n) {
     const int l = c_.L[i];
     const double wsat = soil_.Wsat[l];
     EN[i] = c_.Heat ? EnhancementFactor(static_cast<float>(std::max(0.0, W[i] / wsat)), l) : 1.0;
-    DV[i] = 0.66 * (wsat - W[i]) * 0.229 * c_.T_unit * std::pow(T[i] / 273.2, 1.75);
+    // The temperature factor only changes when heat moves.
+    if (c_.Heat || Time_ == 0) DVTemperature[i] = std::pow(T[i] / 273.2, 1.75);
+    DV[i] = 0.66 * (wsat - W[i]) * 0.229 * c_.T_unit * DVTemperature[i];
     if (wsat > 0.85 && c_.Z[i] < 0.2) DV[i] *= 2;
     if (c_.Mode == 2 && c_.IPET_type == 3 && Time_ > c_.T_slicing &&
         std::fabs(c_.Z[i] - c_.Z_slice) < 0.05)

@@ -353,7 +353,7 @@ TEST(CaseFileTest, OldFormatVersions) {
   auto c109 = Load((kFixtures / "v109.in").string());
   EXPECT_EQ(c109->U_BC_type, 3);
   EXPECT_EQ(c109->Angle, 0);  // not read before 1.21
-  EXPECT_FALSE(c109->IniDrying);  // read as an integer
+  EXPECT_FALSE(c109->IniDrying);  // "0" is not "True"
 }
 
 TEST(CaseFileTest, TextFlagInAnIntegerVersionAsksForTheValue) {
@@ -445,6 +445,7 @@ TEST(CaseFileTest, SaveAsWritesCaseAndMaterialsAndSnapshots) {
 
   materials.calls.clear();
   c->ABC_type = 1;
-  SaveCaseAs(*c, dir / "plain.in", materials);
+  SaveCaseAs(*c, dir / "plain.txt", materials);
+  EXPECT_EQ(c->CaseName, dir / "plain");  // the extension is replaced
   EXPECT_EQ(materials.calls, (std::vector<std::string>{"soil1", "soil2"}));
 }
