@@ -25,14 +25,14 @@ std::string G(double x) { return FloatToStr(x); }
 
 }  // namespace
 
-std::string RetentionDataText(const Case& c, TSoil& soil, int j) {
+std::string RetentionDataText(const Case& c, TSoil& soil, int j, const CurveTexts& texts) {
   soil.TakeCaseSettings(c);
   soil.Prepared[j] = false;
   const bool twoBranch = !(c.Mode == 2 && c.IPET_type != 3 && c.IPET_type != 5);
   const double tref = soil.Tref[j], ws = soil.Wsat[j], z = soil.Zeta[j], wr = soil.Wr[j];
 
   std::vector<std::string> L;
-  L.push_back(Titled(c, "Soil water retension curve of ", soil.SoilName[j]));
+  L.push_back(Titled(c, texts.retentionTitle, soil.SoilName[j]));
   L.push_back(RetentionModelName(soil.RF[j]));
   if (soil.RF[j] == 1) {
     L.push_back(" Tref   Wsat   zeta    alpha      n         m         Llambda");
@@ -54,7 +54,7 @@ std::string RetentionDataText(const Case& c, TSoil& soil, int j) {
       L.push_back("wetting:     " + G(soil.Sp[-j]) + "   " + G(soil.Alpha1[-j]) + "   " +
                   G(soil.Np1[-j]) + "    " + G(soil.Alpha2[-j]) + "   " + G(soil.Np2[-j]));
   }
-  L.push_back("  V.W.C.  presure head(cm)     Kdry(cm/s)     Kwet(cm/s)");
+  L.push_back(texts.retentionColumns);
 
   auto R = [](const std::string& s, int n) { return SetLengthRJ(s, n); };
   for (int i = 1; i <= 100; ++i) {
@@ -75,9 +75,8 @@ std::string RetentionDataText(const Case& c, TSoil& soil, int j) {
     }
     if (twoBranch)
       L.push_back(R(FormatFloat("0.0000", wd), 8) + ", " + R(FormatFloat("0.0000", ww), 8) + ", " +
-                  FormatFloat("########.0", h) + ", " +
-                  R(FormatFloat("0.000000000000", kd), 13) + ", " +
-                  R(FormatFloat("0.000000000000", kw), 13));
+                  FormatFloat("########.0", h) + ", " + R(FormatFloat("0.000000000000", kd), 13) +
+                  ", " + R(FormatFloat("0.000000000000", kw), 13));
     else
       L.push_back(R(FormatFloat("0.0000", wd), 8) + ", " + FormatFloat("########.0", h) + ", " +
                   R(FormatFloat("0.000000000000", kd), 13));
@@ -85,13 +84,13 @@ std::string RetentionDataText(const Case& c, TSoil& soil, int j) {
   return JoinLines(L);
 }
 
-std::string ConductivityDataText(const Case& c, TSoil& soil, int j) {
+std::string ConductivityDataText(const Case& c, TSoil& soil, int j, const CurveTexts& texts) {
   soil.TakeCaseSettings(c);
   const double ws = soil.Wsat[j], wr = soil.Wr[j], bk = soil.Bk[j];
   const bool threeParams = soil.KF[j] == 2 || soil.KF[j] == 3;
 
   std::vector<std::string> L;
-  L.push_back(Titled(c, "Unsaturated hydraulic conductivity of ", soil.SoilName[j]));
+  L.push_back(Titled(c, texts.conductivityTitle, soil.SoilName[j]));
   L.push_back(ConductivityModelName(soil.KF[j]));
   if (threeParams) {
     L.push_back("  Ksat       ak       bk");
@@ -101,7 +100,7 @@ std::string ConductivityDataText(const Case& c, TSoil& soil, int j) {
     L.push_back(" " + G(soil.Ksat[j]) + "    " + G(soil.Ak[j]) + "    " + G(bk) + "    " +
                 G(soil.Ck[j]));
   }
-  L.push_back("  V.W.C.     unsat.H.C.(cm/s) ");
+  L.push_back(texts.conductivityColumns);
   for (int i = 1; i <= 50; ++i) {
     double th;
     if (soil.KF[j] != 2)
@@ -118,7 +117,8 @@ std::string ConductivityDataText(const Case& c, TSoil& soil, int j) {
   return JoinLines(L);
 }
 
-std::array<fs::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int j) {
+std::array<fs::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int j,
+                                            const CurveTexts& texts) {
   fs::path base(c.BaseDir);
   std::error_code ec;
   if (base.is_relative()) base = fs::absolute(base, ec);
@@ -128,8 +128,8 @@ std::array<fs::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int j) {
   if (ec) throw FileError(folder.string() + ": folder cannot be created (" + ec.message() + ")");
   const std::array<fs::path, 2> files = {folder / (name + "_swrc.txt"),
                                          folder / (name + "_uhc.txt")};
-  WriteFileAtomic(files[0], RetentionDataText(c, soil, j));
-  WriteFileAtomic(files[1], ConductivityDataText(c, soil, j));
+  WriteFileAtomic(files[0], RetentionDataText(c, soil, j, texts));
+  WriteFileAtomic(files[1], ConductivityDataText(c, soil, j, texts));
   return files;
 }
 

@@ -11,14 +11,24 @@ namespace tavro {
 struct Case;
 class TSoil;
 
+// Interface texts of the two files (English defaults; a language file may replace them).
+struct CurveTexts {
+  std::string retentionTitle = "Soil water retension curve of ";
+  std::string retentionColumns = "  V.W.C.  presure head(cm)     Kdry(cm/s)     Kwet(cm/s)";
+  std::string conductivityTitle = "Unsaturated hydraulic conductivity of ";
+  std::string conductivityColumns = "  V.W.C.     unsat.H.C.(cm/s) ";
+};
+
 // "<soil>_swrc.txt": 100 heads from -1 cm to -10^7 cm with water content and K (cm/s) of
 // the drying branch, and of the wetting branch unless an estimation uses drying data only.
 // Rebuilds the layer's segment tables first, as the retention figure does.
-std::string RetentionDataText(const Case& c, TSoil& soil, int layer);
+std::string RetentionDataText(const Case& c, TSoil& soil, int layer, const CurveTexts& texts = {});
 // "<soil>_uhc.txt": 50 water contents with K (cm/s) above 1e-16.
-std::string ConductivityDataText(const Case& c, TSoil& soil, int layer);
+std::string ConductivityDataText(const Case& c, TSoil& soil, int layer,
+                                 const CurveTexts& texts = {});
 
 // Writes both files for `layer` and returns their paths. Throws FileError.
-std::array<std::filesystem::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int layer);
+std::array<std::filesystem::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int layer,
+                                                         const CurveTexts& texts = {});
 
 }  // namespace tavro

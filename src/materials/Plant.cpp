@@ -62,8 +62,8 @@ void TPlant::LoadPropertiesFrom(Case& c, const fs::path& file) {
   r.SkipLines(2);
   const double pm50 = r.ReadDouble("Pm50"), pm = r.ReadDouble("pm"), po50 = r.ReadDouble("Po50");
   r.SkipLines(3);
-  const double brt = r.ReadDouble("brt"), adrt = r.ReadDouble("adrt"),
-               bdrt = r.ReadDouble("bdrt"), cdrt = r.ReadDouble("cdrt");
+  const double brt = r.ReadDouble("brt"), adrt = r.ReadDouble("adrt"), bdrt = r.ReadDouble("bdrt"),
+               cdrt = r.ReadDouble("cdrt");
   double grt = c.GRT, zr0 = c.ZR0;
   if (version > 1.9) {
     grt = r.ReadDouble("grt");

@@ -10,7 +10,7 @@ namespace tavro {
 struct Case;
 
 // sumTr: cumulative transpiration including the initial amount, cm.
-double RootDepth(double adrt, double bdrt, double cdrt, double sumTr);          // cm
+double RootDepth(double adrt, double bdrt, double cdrt, double sumTr);  // cm
 double CropCoefficient(double akc, double bkc, double ckc, double sumTr);
 double LeafAreaIndex(double alai, double blai, double sumTr);
 // Normalised root density (1/cm) at depth z below the surface: integrates to 1 over

@@ -16,19 +16,27 @@ double ConductivityTemperatureFunction(double T) { return 0.022 * T + 4.5; }
 
 const char* RetentionModelName(int rf) {
   switch (rf) {
-    case 1: return "Shiozawa";
-    case 2: return "bimodal retention function";
-    default: return "";
+    case 1:
+      return "Shiozawa";
+    case 2:
+      return "bimodal retention function";
+    default:
+      return "";
   }
 }
 
 const char* ConductivityModelName(int kf) {
   switch (kf) {
-    case 1: return "modified Campbell";
-    case 2: return "Varnok";
-    case 3: return "van Genuchten";
-    case 4: return "Shiozawa";
-    default: return "";
+    case 1:
+      return "modified Campbell";
+    case 2:
+      return "Varnok";
+    case 3:
+      return "van Genuchten";
+    case 4:
+      return "Shiozawa";
+    default:
+      return "";
   }
 }
 
@@ -83,8 +91,8 @@ double TSoil::Relative(double psi, int J, int b, double ZETA) const {
     const double D = std::pow(1 + std::pow(a * LLambda[J], n), m);
     const double G = (D * Wsat[J] - ZETA) / (D - 1);
     const double lg = std::log(1 + psi) / LogOfLLambda[J];
-    const double thm = (G - ZETA) * std::pow(1 + std::pow(a * psi, n), -m) - (G - ZETA) / D +
-                       ZETA * (1 - lg * lg);
+    const double thm =
+        (G - ZETA) * std::pow(1 + std::pow(a * psi, n), -m) - (G - ZETA) / D + ZETA * (1 - lg * lg);
     return thm / Wsat[J];
   }
   const double s = Sp[b];
@@ -104,8 +112,8 @@ double TSoil::RelativeCapacity(double psi, int J, int b, double ZETA) const {
     const double D = std::pow(1 + std::pow(a * LLambda[J], n), m);
     const double G = (D * Wsat[J] - ZETA) / (D - 1);
     const double L = LogOfLLambda[J];
-    const double dthm = (G - ZETA) * vgTerm(a, n, m) +
-                        2 * ZETA * std::log(1 + psi) / ((1 + psi) * L * L);
+    const double dthm =
+        (G - ZETA) * vgTerm(a, n, m) + 2 * ZETA * std::log(1 + psi) / ((1 + psi) * L * L);
     return dthm / Wsat[J];
   }
   const double s = Sp[b];
@@ -241,8 +249,7 @@ double TSoil::HydraulicConductivity(double W, double T, int J) const {
       return 0;
   }
   K *= T_unit;
-  if (Mode != 2)
-    K *= ConductivityTemperatureFunction(Tref[J]) / ConductivityTemperatureFunction(T);
+  if (Mode != 2) K *= ConductivityTemperatureFunction(Tref[J]) / ConductivityTemperatureFunction(T);
   return K;
 }
 

@@ -29,7 +29,7 @@ struct SoilLayerParameters {
   // Retention
   OffsetArray<std::int8_t, 1, 5> RF;  // 1 Shiozawa, 2 bimodal retention function
   PerLayer Tref, Wsat, Zeta, Wr, LLambda, LogOfLLambda;
-  PerBranch Alpha, Np, Mp;            // model 1
+  PerBranch Alpha, Np, Mp;                           // model 1
   PerBranch Sp, Alpha1, Np1, Mp1, Alpha2, Np2, Mp2;  // model 2
 
   // Conductivity
@@ -54,8 +54,8 @@ class LibraryCopyError : public FileError {
 
 class TSoil : public SoilLayerParameters {
  public:
-  static constexpr int NumSeg = 140;                      // last grid index of the tables
-  static constexpr double SegStep = 0.1151292546497;      // 0.05 ln 10: 20 points per decade
+  static constexpr int NumSeg = 140;                  // last grid index of the tables
+  static constexpr double SegStep = 0.1151292546497;  // 0.05 ln 10: 20 points per decade
 
   TSoil();
 
@@ -66,6 +66,9 @@ class TSoil : public SoilLayerParameters {
 
   // Retention (head P in cm, water content W). WSAT_ and WR_ are the end points of the
   // node's scanning curves, ZETA the model-1 zeta, J the layer, DRYING the branch.
+  // While Segments is on, the first call for a layer builds its tables with that call's
+  // ZETA, and later calls interpolate them in ln psi (suctions beyond 10^7 cm extend the
+  // last interval). Pressure_Head gives -10^6 cm at or below theta(-10^7 cm).
   double Water_Content(double P, double T, double WSAT_, double ZETA, double WR_, int J,
                        bool DRYING);
   double Water_Capacity(double P, double T, double WSAT_, double ZETA, double WR_, int J,
@@ -85,7 +88,8 @@ class TSoil : public SoilLayerParameters {
   using FileChooser = std::function<std::optional<std::filesystem::path>()>;
   // Returns false when the chooser was cancelled.
   bool LoadProperties(int J, const FileChooser& choose = {});
-  // Reads layer J from a given file (the soil name becomes the file's base name).
+  // Reads layer J from a given file (the soil name becomes the file's base name); the
+  // layer's tables are rebuilt on next use. A model-1 file sets Wr to 0.
   void LoadPropertiesFrom(int J, const std::filesystem::path& file);
   // The file text of layer J; with toFile also written to the case folder and the library.
   // The case-folder copy is written first; a library failure then raises LibraryCopyError.

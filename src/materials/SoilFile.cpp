@@ -86,6 +86,8 @@ void TSoil::LoadPropertiesFrom(int J, const fs::path& file) {
     }
     if (p.LLambda[J] < 10000) p.LLambda[J] = 1e7;
     p.LogOfLLambda[J] = std::log(p.LLambda[J]);
+    // Model 1 has no residual water content; one left from a model-2 soil would shift it.
+    p.Wr[J] = 0;
   } else {
     p.Tref[J] = r.ReadDouble("Tref");
     p.Wsat[J] = r.ReadDouble("Wsat");
@@ -159,6 +161,7 @@ void TSoil::LoadPropertiesFrom(int J, const fs::path& file) {
   const std::string name = file.filename().string();
   p.SoilName[J] = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   static_cast<SoilLayerParameters&>(*this) = p;
+  Prepared[J] = false;  // tables of the previous soil must not outlive it
 }
 
 std::string TSoil::SaveProperties(int J, bool toFile) {
@@ -208,14 +211,16 @@ std::string TSoil::SaveProperties(int J, bool toFile) {
               G(Bal[J]) + "   " + G(ThickAlb[J]));
   L.push_back("=====  Enhancement Factor  =====");
   L.push_back(" a_e   b_e   c_e   d_e   e_e");
-  L.push_back("  " + G(Aen[J]) + "   " + G(Ben[J]) + "   " + G(Cen[J]) + "   " + G(Den[J]) +
-              "   " + G(Een[J]));
+  L.push_back("  " + G(Aen[J]) + "   " + G(Ben[J]) + "   " + G(Cen[J]) + "   " + G(Den[J]) + "   " +
+              G(Een[J]));
   std::string text = JoinLines(L);
 
   if (!toFile) {
     VirtualFile = text;
     return text;
   }
+  if (SoilName[J].empty())
+    throw FileError("layer " + std::to_string(J) + " has no soil name to save it under");
   // The case-folder copy is the one a case loads first: it must not depend on the library.
   EnsureFolder(BaseDir);
   WriteFileAtomic(CaseFolderFile(J), text);

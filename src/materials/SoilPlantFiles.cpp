@@ -10,7 +10,7 @@ void SoilPlantFiles::LoadSoil(int layer, const Case& c, Host&) {
   const std::string previous = soil_.SoilName[layer];
   soil_.SoilName[layer] = c.SoilName[layer];
   try {
-    soil_.LoadProperties(layer);
+    if (!soil_.LoadProperties(layer, choose_)) soil_.SoilName[layer] = previous;  // cancelled
   } catch (...) {
     soil_.SoilName[layer] = previous;
     throw;

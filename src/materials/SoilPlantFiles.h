@@ -1,6 +1,8 @@
 // The soil and plant files of a case, as the case file code reaches them.
 #pragma once
 
+#include <utility>
+
 #include "case/MaterialFiles.h"
 #include "materials/Soil.h"
 
@@ -13,9 +15,12 @@ class SoilPlantFiles : public MaterialFiles {
   TSoil& soil() { return soil_; }
   const TSoil& soil() const { return soil_; }
 
-  // A soil missing both beside the case and in the library is a FileError naming both
-  // places (there is no file chooser behind a Host). Layers or plants without a name are
-  // neither loaded nor written.
+  // Asked for a soil file when a soil is missing both beside the case and in the library
+  // (the desktop program's file chooser); cancelling it leaves the layer as it was. Without
+  // a chooser LoadSoil throws a FileError naming the soil and both places.
+  void SetSoilChooser(TSoil::FileChooser choose) { choose_ = std::move(choose); }
+
+  // Layers or plants without a name are neither loaded nor written.
   void LoadSoil(int layer, const Case& c, Host& host) override;
   void SaveSoil(int layer, const Case& c) override;
   std::string SoilText(int layer, const Case& c) override;
@@ -26,6 +31,7 @@ class SoilPlantFiles : public MaterialFiles {
 
  private:
   TSoil soil_;
+  TSoil::FileChooser choose_;
 };
 
 }  // namespace tavro

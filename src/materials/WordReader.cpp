@@ -16,7 +16,8 @@ WordReader::WordReader(const std::filesystem::path& file) : file_(file), lines_(
 
 void WordReader::Fail(const std::string& text) const {
   // Past the end, the last line is the one that ended too early.
-  const std::size_t shown = line_ < lines_.size() ? line_ + 1 : std::max<std::size_t>(lines_.size(), 1);
+  const std::size_t shown =
+      line_ < lines_.size() ? line_ + 1 : std::max<std::size_t>(lines_.size(), 1);
   FailAtLine(shown, text);
 }
 

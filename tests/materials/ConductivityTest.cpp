@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "SoilTestSoils.h"
 #include "materials/Soil.h"
@@ -28,8 +28,8 @@ struct ModelCase {
   int kf;
   double a, b, c;
 };
-const ModelCase kModels[] = {{1, 0, 0, 12}, {1, -30, 10, 8}, {2, 8, 0.2, 0},
-                             {3, 0.5, 0.359, 0}, {4, 5, 2, 1.5}};
+const ModelCase kModels[] = {
+    {1, 0, 0, 12}, {1, -30, 10, 8}, {2, 8, 0.2, 0}, {3, 0.5, 0.359, 0}, {4, 5, 2, 1.5}};
 
 TEST_F(ConductivityTest, SaturatedConductivityInTheCaseTimeUnitForEveryModel) {
   for (const auto& m : kModels) {

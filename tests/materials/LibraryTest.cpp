@@ -1,8 +1,9 @@
 // The shipped soil and plant libraries: every file reads, writes back unchanged and holds
 // physically sensible values.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 #include "TempFolder.h"
 #include "case/Case.h"
@@ -46,10 +47,10 @@ TEST(Library, SoilsAreSound) {
       EXPECT_GE(K, 0);
       EXPECT_LT(K, soil.Ksat[1] * soil.T_unit);
     }
-    const double kDry = ThermalConductivity(soil.Akh[1], soil.Bkh[1], soil.Ckh[1], soil.Dkh[1],
-                                            soil.Ekh[1], 0);
-    const double kWet = ThermalConductivity(soil.Akh[1], soil.Bkh[1], soil.Ckh[1], soil.Dkh[1],
-                                            soil.Ekh[1], 1);
+    const double kDry =
+        ThermalConductivity(soil.Akh[1], soil.Bkh[1], soil.Ckh[1], soil.Dkh[1], soil.Ekh[1], 0);
+    const double kWet =
+        ThermalConductivity(soil.Akh[1], soil.Bkh[1], soil.Ckh[1], soil.Dkh[1], soil.Ekh[1], 1);
     EXPECT_GT(kDry, 0.001);  // 0.1 W/m/K
     EXPECT_LT(kWet, 0.03);   // 3 W/m/K
     EXPECT_GT(kWet, kDry);
@@ -65,16 +66,16 @@ TEST(Library, PlantsAreSound) {
   EXPECT_TRUE(fs::exists(kData / "PlantProperties" / "Default.dat"));
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
-    Case c;
-    TPlant::LoadPropertiesFrom(c, f);
-    EXPECT_EQ(TPlant::SaveProperties(c, false), test::ReadAll(f));
-    EXPECT_LT(c.PM50, 0);
-    EXPECT_LT(c.PO50, 0);
-    EXPECT_GT(RootDepth(c.ADRT, c.BDRT, c.CDRT, 1000), 20);
+    auto c = std::make_unique<Case>();  // a Case is megabytes: never on the stack
+    TPlant::LoadPropertiesFrom(*c, f);
+    EXPECT_EQ(TPlant::SaveProperties(*c, false), test::ReadAll(f));
+    EXPECT_LT(c->PM50, 0);
+    EXPECT_LT(c->PO50, 0);
+    EXPECT_GT(RootDepth(c->ADRT, c->BDRT, c->CDRT, 1000), 20);
   }
-  Case defaults, loaded;
-  TPlant::LoadPropertiesFrom(loaded, kData / "PlantProperties" / "Default.dat");
-  EXPECT_TRUE(defaults.settings() == loaded.settings());
+  auto defaults = std::make_unique<Case>(), loaded = std::make_unique<Case>();
+  TPlant::LoadPropertiesFrom(*loaded, kData / "PlantProperties" / "Default.dat");
+  EXPECT_TRUE(defaults->settings() == loaded->settings());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "materials/ParameterGroups.h"
 #include "materials/Soil.h"
@@ -24,10 +24,10 @@ TEST(ParameterGroups, TortuosityWithoutShapeExponent) {
 }
 
 TEST(ParameterGroups, AlbedoFromDryToWet) {
-  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 0, 4, 0.25), 0.3);     // a_al = 0
-  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 10, 4, 0), 0.3);       // dry surface
-  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 10, 4, -0.01), 0.3);   // negative mean counts as 0
-  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 10, 4, 0.1), 0.225);   // half way at 1/a_al
+  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 0, 4, 0.25), 0.3);    // a_al = 0
+  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 10, 4, 0), 0.3);      // dry surface
+  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 10, 4, -0.01), 0.3);  // negative mean counts as 0
+  EXPECT_DOUBLE_EQ(Albedo(0.3, 0.15, 10, 4, 0.1), 0.225);  // half way at 1/a_al
   EXPECT_NEAR(Albedo(0.3, 0.15, 10, 4, 1), 0.15, 1e-4);
 }
 

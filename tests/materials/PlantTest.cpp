@@ -1,6 +1,7 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 #include "TempFolder.h"
 #include "case/Case.h"
@@ -85,20 +86,20 @@ TEST_F(PlantFileTest, SaveAndLoadRoundTripExactly) {
   const std::string text = TPlant::SaveProperties(c, true);
   EXPECT_EQ(ReadAll(tmp.path() / "case" / "Trial.dat"), text);
   EXPECT_EQ(ReadAll(tmp.path() / "exe" / "PlantProperties" / "Trial.dat"), text);
-  Case back;
-  back.BaseDir = c.BaseDir;
-  back.PlantName = "Trial";
-  ASSERT_TRUE(TPlant::LoadProperties(back));
-  EXPECT_EQ(back.PM50, c.PM50);
-  EXPECT_EQ(back.GRT, c.GRT);
-  EXPECT_EQ(back.BLAI, c.BLAI);
+  auto back = std::make_unique<Case>();
+  back->BaseDir = c.BaseDir;
+  back->PlantName = "Trial";
+  ASSERT_TRUE(TPlant::LoadProperties(*back));
+  EXPECT_EQ(back->PM50, c.PM50);
+  EXPECT_EQ(back->GRT, c.GRT);
+  EXPECT_EQ(back->BLAI, c.BLAI);
 }
 
 TEST_F(PlantFileTest, MissingPlantChangesNothingAndBadPlantIsAnError) {
   c.PlantName = "Nowhere";
-  const Case before = c;
+  const CaseSettings before = c.settings();
   EXPECT_FALSE(TPlant::LoadProperties(c));
-  EXPECT_TRUE(before.settings() == c.settings());
+  EXPECT_TRUE(before == c.settings());
 
   std::string text = ReadAll(Fixture("Maize.dat"));
   text.replace(text.find("-0.03"), 5, "-0,03");
@@ -111,7 +112,7 @@ TEST_F(PlantFileTest, MissingPlantChangesNothingAndBadPlantIsAnError) {
   }
   WriteAll(tmp.path() / "Short.dat", text.substr(0, text.find("====  Crop")));
   EXPECT_THROW(TPlant::LoadPropertiesFrom(c, tmp.path() / "Short.dat"), FileError);
-  EXPECT_TRUE(before.settings() == c.settings());
+  EXPECT_TRUE(before == c.settings());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "SoilTestSoils.h"
 #include "materials/Soil.h"
@@ -29,8 +29,7 @@ class RetentionTest : public ::testing::Test {
     return soil.Pressure_Head(w, soil.Tref[j], soil.Wsat[j], soil.Zeta[j], soil.Wr[j], j, drying);
   }
   double Cap(double h, int j, bool drying = true) {
-    return soil.Water_Capacity(h, soil.Tref[j], soil.Wsat[j], soil.Zeta[j], soil.Wr[j], j,
-                               drying);
+    return soil.Water_Capacity(h, soil.Tref[j], soil.Wsat[j], soil.Zeta[j], soil.Wr[j], j, drying);
   }
   TSoil soil;
 };
@@ -43,9 +42,9 @@ TEST_F(RetentionTest, WetEndIsLinearInTheHead) {
     } cases[] = {{0, scanningWsat}, {10, scanningWsat + 0.01}, {-1, scanningWsat - 0.001}};
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << "layer " << j << " h " << c.h);
-      EXPECT_DOUBLE_EQ(soil.Water_Content(c.h, soil.Tref[j], scanningWsat, soil.Zeta[j],
-                                          soil.Wr[j], j, true),
-                       c.expected);
+      EXPECT_DOUBLE_EQ(
+          soil.Water_Content(c.h, soil.Tref[j], scanningWsat, soil.Zeta[j], soil.Wr[j], j, true),
+          c.expected);
       EXPECT_DOUBLE_EQ(Cap(c.h, j), 0.001);
     }
   }
@@ -135,13 +134,11 @@ TEST_F(RetentionTest, ScanningCurvesScaleBetweenTheirEndPoints) {
   for (int j : {1, 2})
     for (double h : {-5.0, -80.0, -4000.0}) {
       const double mainWetting = WC(h, j, false);
-      const double scanningWetting =
-          soil.Water_Content(h, soil.Tref[j], soil.Wsat[j], soil.Zeta[j], soil.Wr[j] + 0.05, j,
-                             false);
+      const double scanningWetting = soil.Water_Content(h, soil.Tref[j], soil.Wsat[j], soil.Zeta[j],
+                                                        soil.Wr[j] + 0.05, j, false);
       EXPECT_GT(scanningWetting, mainWetting);
-      const double scanningDrying =
-          soil.Water_Content(h, soil.Tref[j], soil.Wsat[j] - 0.05, soil.Zeta[j], soil.Wr[j], j,
-                             true);
+      const double scanningDrying = soil.Water_Content(h, soil.Tref[j], soil.Wsat[j] - 0.05,
+                                                       soil.Zeta[j], soil.Wr[j], j, true);
       EXPECT_LT(scanningDrying, WC(h, j, true));
     }
 }

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "SoilTestSoils.h"
 #include "TempFolder.h"
@@ -52,12 +52,18 @@ TEST_F(SoilFileTest, CurrentFileReadsAndWritesBackUnchanged) {
   EXPECT_EQ(soil.SaveProperties(3, false), ReadAll(Fixture("Bimodal.dat")));
 }
 
-TEST_F(SoilFileTest, HeaderLinesAreSkippedByCount) {
-  TSoil edited;
+TEST_F(SoilFileTest, HeaderLinesAreSkippedByCountAndLineEndsDoNotMatter) {
   soil.LoadPropertiesFrom(1, Fixture("Bimodal.dat"));
-  edited.LoadPropertiesFrom(1, Fixture("EditedHeaders.dat"));
-  edited.SoilName[1] = soil.SoilName[1];
-  EXPECT_TRUE(static_cast<SoilLayerParameters&>(edited) == soil);
+  std::string crlf;
+  for (char ch : ReadAll(Fixture("Bimodal.dat")))
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  WriteAll(tmp.path() / "Bimodal.dat", crlf);
+  for (const fs::path& file : {Fixture("EditedHeaders.dat"), tmp.path() / "Bimodal.dat"}) {
+    TSoil other;
+    other.LoadPropertiesFrom(1, file);
+    other.SoilName[1] = soil.SoilName[1];
+    EXPECT_TRUE(static_cast<SoilLayerParameters&>(other) == soil) << file;
+  }
 }
 
 TEST_F(SoilFileTest, OldVersions) {
@@ -97,6 +103,18 @@ TEST_F(SoilFileTest, OldVersions) {
   EXPECT_EQ(soil.Bal[3], 4);
 }
 
+TEST_F(SoilFileTest, ALoadedSoilDoesNotDependOnTheSoilBeforeIt) {
+  TSoil fresh;
+  fresh.LoadPropertiesFrom(1, Fixture("NoVersion.dat"));
+  soil.LoadPropertiesFrom(1, Fixture("Bimodal.dat"));        // theta_r = 0.078
+  soil.Water_Content(-100, 293.2, 0.43, 0, 0.078, 1, true);  // builds its tables
+  soil.LoadPropertiesFrom(1, Fixture("NoVersion.dat"));
+  EXPECT_EQ(soil.Wr[1], 0);
+  for (double h : {-10.0, -1000.0})
+    EXPECT_EQ(soil.Water_Content(h, 298.2, 0.41, 0.05, 0, 1, true),
+              fresh.Water_Content(h, 298.2, 0.41, 0.05, 0, 1, true));
+}
+
 TEST_F(SoilFileTest, RoundTripsRoundOnlyWhatTheFormatRounds) {
   test::SetModel1(soil, 1);
   soil.Mp[1] = soil.Mp[-1] = 0.3333;
@@ -134,6 +152,10 @@ TEST_F(SoilFileTest, SavingWritesBesideTheCaseAndToTheLibrary) {
   EXPECT_EQ(soil.SaveProperties(1, true), text);
   EXPECT_EQ(ReadAll(tmp.path() / "case" / "Saved.dat"), text);
   EXPECT_EQ(ReadAll(tmp.path() / "exe" / "Soils" / "Saved.dat"), text);
+
+  soil.SoilName[2] = "";
+  EXPECT_THROW(soil.SaveProperties(2, true), FileError);
+  EXPECT_FALSE(fs::exists(tmp.path() / "case" / ".dat"));
 }
 
 TEST_F(SoilFileTest, AnUnwritableLibraryStillSavesTheCaseCopy) {
@@ -175,7 +197,8 @@ TEST_F(SoilFileTest, AMissingSoilNamesBothPlacesOrGoesToTheChooser) {
   // A chosen file is read from the library under its own name.
   fs::create_directories(tmp.path() / "exe" / "Soils");
   fs::copy_file(Fixture("Bimodal.dat"), tmp.path() / "exe" / "Soils" / "Chosen.dat");
-  EXPECT_TRUE(soil.LoadProperties(2, [] { return std::optional<fs::path>("/elsewhere/Chosen.dat"); }));
+  EXPECT_TRUE(
+      soil.LoadProperties(2, [] { return std::optional<fs::path>("/elsewhere/Chosen.dat"); }));
   EXPECT_EQ(soil.SoilName[2], "Chosen");
   EXPECT_EQ(soil.Wsat[2], 0.43);
 }
@@ -189,7 +212,12 @@ struct BadFile {
 TEST_F(SoilFileTest, BadFilesNameFileAndLineAndLeaveTheLayerUnchanged) {
   const BadFile cases[] = {
       {"truncated", [](auto& L) { L.resize(14); }, 14},
-      {"truncated in a line", [](auto& L) { L.resize(9); L[8] = "  3    0.000289"; }, 9},
+      {"truncated in a line",
+       [](auto& L) {
+         L.resize(9);
+         L[8] = "  3    0.000289";
+       },
+       9},
       {"non-numeric", [](auto& L) { L[4] = "  2   293.2  0.43   0.8   x0.036   1.56"; }, 5},
       {"comma separated", [](auto& L) { L[14] = "  0.0084,0.0068,3.1,0.0026,4"; }, 15},
       {"retention model", [](auto& L) { L[4][2] = '3'; }, 5},
@@ -219,8 +247,9 @@ TEST_F(SoilFileTest, BadFilesNameFileAndLineAndLeaveTheLayerUnchanged) {
       soil.LoadPropertiesFrom(1, file);
       ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-      EXPECT_NE(std::string(e.what()).find(file.string() + ", line " + std::to_string(c.line) + ":"),
-                std::string::npos)
+      EXPECT_NE(
+          std::string(e.what()).find(file.string() + ", line " + std::to_string(c.line) + ":"),
+          std::string::npos)
           << e.what();
     }
     EXPECT_TRUE(before == soil);

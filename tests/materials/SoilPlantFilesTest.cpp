@@ -52,6 +52,9 @@ TEST_F(SoilPlantFilesTest, AFailedLoadKeepsTheLayer) {
   c.SoilName[1] = "Missing";
   EXPECT_THROW(files.LoadSoil(1, c, host), FileError);
   EXPECT_TRUE(before == files.soil());
+  files.SetSoilChooser([] { return std::optional<fs::path>(); });  // cancelled
+  files.LoadSoil(1, c, host);
+  EXPECT_TRUE(before == files.soil());
 }
 
 TEST_F(SoilPlantFilesTest, NamelessSoilsAndPlantsAreNotWritten) {

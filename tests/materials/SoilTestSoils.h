@@ -1,5 +1,7 @@
-// Two layers of known parameters: layer 1 a bimodal (model 2) soil, layer 2 a model-1 soil.
+// Soils of known parameters for the tests: a bimodal (model 2) soil and a model-1 soil.
 #pragma once
+
+#include <cmath>
 
 #include "materials/Soil.h"
 

@@ -1,12 +1,12 @@
 // A fresh folder under the system temporary folder, removed with the object.
 #pragma once
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace tavro::test {
 
