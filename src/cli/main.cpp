@@ -13,6 +13,7 @@
 #include "case/MaterialFiles.h"
 #include "cli/CliHost.h"
 #include "engine/Simulator.h"
+#include "materials/CurveDataFiles.h"
 #include "materials/SoilPlantFiles.h"
 #include "util/NumberFormat.h"
 #include "util/Paths.h"
@@ -70,6 +71,17 @@ int Upgrade(const std::string& from, const std::string& to) {
   return ExitOk;
 }
 
+int Curves(const std::string& file) {
+  auto c = NewCase();
+  CliHost host;
+  SoilPlantFiles materials;
+  LoadInformations(*c, Absolute(file), host, materials);
+  for (int layer = 1; layer <= c->NumLayer; ++layer)
+    for (const auto& written : WriteCurveDataFiles(*c, materials.soil(), layer))
+      std::cout << "Wrote " << written.string() << "\n";
+  return ExitOk;
+}
+
 // Settings of the numerical experiment, which case files do not carry.
 struct ExperimentOptions {
   bool on = false;
@@ -121,6 +133,9 @@ int Run(const std::string& file, const ExperimentOptions& x) {
             << FormatFloat("0.0000", sim.CumTr) << "\n"
             << "Cumulative water-balance error: " << FormatFloat("0.000000", sim.WCumRError)
             << "\n";
+  if (c->Heat)
+    std::cout << "Cumulative energy-balance error: " << FormatFloat("0.000000", sim.ECumRError)
+              << "\n";
   if (c->AllowRecord == 1)
     std::cout << "Wrote " << c->CaseName << "_profile.csv, _flux.csv"
               << (c->NumObs > 0 ? " and _observation1.." + std::to_string(c->NumObs) + ".csv" : "")
@@ -148,6 +163,11 @@ int main(int argc, char** argv) {
   auto* upgrade = app.add_subcommand("upgrade", "Read a case of any format version and write the current format");
   upgrade->add_option("OLD", upFrom, "case file to read (.in)")->required();
   upgrade->add_option("NEW", upTo, "case file to write (.in)")->required();
+
+  std::string curvesFile;
+  auto* curves = app.add_subcommand(
+      "curves", "Write the retention and conductivity data files of every layer's soil");
+  curves->add_option("CASE", curvesFile, "case information file (.in)")->required();
 
   std::string runFile;
   ExperimentOptions x;
@@ -182,6 +202,7 @@ int main(int argc, char** argv) {
   try {
     if (*check) return Check(checkFile);
     if (*upgrade) return Upgrade(upFrom, upTo);
+    if (*curves) return Curves(curvesFile);
     if (*run) {
       if (run->count("--seed") > 0) x.seed = seed;
       return Run(runFile, x);

@@ -26,8 +26,9 @@ void TSimulator::ResetRun() {
   QLtop_Done = PBot_Done = Outflow_Done = 1;
   ABC_Done = 0;
   RSC = 0;
-  QH.fill(0);
-  KH.fill(0);
+  for (auto* a : {&QH, &KH, &PI, &IceFormed, &SH}) a->fill(0);
+  for (bool& p : TherConPrepared) p = false;
+  E_Storage = CumSHT = CumLHT = CumCHL = CumHLB = CumHLS = TotalLoss = MaxChangeT = 0;
   W_Storage_Ini = W_Storage_Old = W_Storage_New = 0;
   CumInfilt = CumDrain = CumEvap = CumTr = CumTrP = WCumRError = 0;
   E_Storage_Ini = E_Storage_Old = S_Storage_Ini = SCumRError = ECumRError = 0;
@@ -170,8 +171,10 @@ RunSummary TSimulator::Simulate() {
     throw EngineError("Evaporation under a constant condition needs a positive resistance: "
                       "aerodynamic resistance " + FloatToStr(c_.RA) + " s/cm + mulch resistance " +
                       FloatToStr(c_.RM) + " s/cm is not above 0.");
-  if (c_.Solute || c_.Heat)
-    throw EngineError("This version simulates water flow only; switch solute and heat off.");
+  if (c_.Solute)
+    throw EngineError("This version does not simulate solute movement yet; switch it off.");
+  if (c_.Heat && !c_.Water)
+    throw EngineError("Heat movement is simulated together with water flow; switch water on.");
   if (!(c_.Int_rec > 0) || !(c_.T_end > 0))
     throw EngineError("The final time and the interval of report must be positive.");
   if (c_.T_end / c_.Int_rec >= 3000)
@@ -230,16 +233,20 @@ RunSummary TSimulator::Simulate() {
   const auto start = std::chrono::steady_clock::now();
   c_.StopCalc = 0;
   while (Time_ < c_.T_end) {
-    if (c_.Water) {
-      try {
+    try {
+      if (c_.Water) {
         if (!CalculateAtmos_BC()) break;
         CalculateVaporMovement(N);
         if (!CalculateLiquidFlow()) break;
-      } catch (const std::exception& e) {
-        // A failed step ends the run, which still writes what it has.
-        summary_.failure = std::string("the water step failed: ") + e.what();
-        break;
       }
+      if (c_.Heat) {
+        CalculateHeatMovement();
+        CalculateHeatMovementInSnow();
+      }
+    } catch (const std::exception& e) {
+      // A failed step ends the run, which still writes what it has.
+      summary_.failure = std::string("a step failed: ") + e.what();
+      break;
     }
     Time_ += DT;
     Time_in_a_day += DT;

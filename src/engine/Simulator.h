@@ -75,7 +75,11 @@ class TSimulator {
   double CVA = 0, VWind = 0, RShort = 0, RLDown = 0, RLUp = 0, RL = 0, RN = 0, Albedo = 0,
          WAlb = 0, WAlb_Bot = 0, RSC = 0, AR = 0, BR = 0;
   double DRT = 0, Lai = 0, Kc = 0, KRShort = 1, KRL = 0;
-  NodeArray QH, KH;
+  NodeArray QH, KH, CHNew, LH, SH, PI, IceFormed;
+  double KHSeg[MaxLayer + 1][22] = {};
+  bool TherConPrepared[MaxLayer + 1] = {};
+  double E_Storage = 0, CumSHT = 0, CumLHT = 0, CumCHL = 0, CumHLB = 0, CumHLS = 0,
+         TotalLoss = 0, MaxChangeT = 0;
   double TSnow50 = AbsoluteZero, QH_Snow50 = 0;
 
   // Salt constants of the chosen salt (0 without solute, which removes the osmotic term)
@@ -91,6 +95,8 @@ class TSimulator {
   bool CalculateAtmos_BC();
   void CalculateVaporMovement(int n);
   bool CalculateLiquidFlow();
+  void CalculateHeatMovement();
+  void CalculateHeatMovementInSnow() {}  // no snow pack is built
   void SolveTheCoefficientMatrix();
   void SetScanningCurve(int l, int i, bool towardDrying);
 
@@ -120,6 +126,7 @@ class TSimulator {
   void SetInitialProfile();
   void NextTimeStep();
   double EnhancementFactor(double s, int l);
+  double ThermalConductivity(double s, int l);
 
   // Boundary conditions of the water step
   void SurfaceFlux();
