@@ -133,6 +133,15 @@ int Run(const std::string& file, const ExperimentOptions& x) {
             << FormatFloat("0.0000", sim.CumTr) << "\n"
             << "Cumulative water-balance error: " << FormatFloat("0.000000", sim.WCumRError)
             << "\n";
+  if (c->Solute)
+    std::cout << "Salt (mg/cm2): initial storage " << FormatFloat("0.0000", sim.S_Storage_Ini)
+              << ", final " << FormatFloat("0.0000", sim.S_Storage) << ", entered "
+              << FormatFloat("0.0000", sim.Cum_qs_top) << ", left at the bottom "
+              << FormatFloat("0.0000", sim.Cum_qs_bot) << ", taken up "
+              << FormatFloat("0.0000", sim.Cum_S_Uptake) << ", in crystals "
+              << FormatFloat("0.0000", sim.Crystal) << "\n"
+              << "Cumulative solute-balance error: " << FormatFloat("0.000000", sim.SCumRError)
+              << "\n";
   if (c->Heat)
     std::cout << "Cumulative energy-balance error: " << FormatFloat("0.000000", sim.ECumRError)
               << "\n";

@@ -51,10 +51,8 @@ void TSimulator::AutomaticIrrigation() {
 }
 
 void TSimulator::SurfaceInput() {
-  if (c_.TAir <= static_cast<float>(AbsoluteZero) || WStorage_in_Snow != 0)
-    QL[0] = 0;
-  else
-    QL[0] = Q_rain + Q_irg;
+  SurfaceInputBlocked = c_.TAir <= static_cast<float>(AbsoluteZero) || WStorage_in_Snow != 0;
+  QL[0] = SurfaceInputBlocked ? 0 : Q_rain + Q_irg;
   if (P[1] > 0 && c_.U_BC_type != 2 && (c_.HPond > 0 || QL[0] > 0))
     c_.HPond += (QL[0] - QL[1]) * DT;
   SW[1] += QL[0] / c_.DZ[1];

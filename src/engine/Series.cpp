@@ -15,22 +15,20 @@ namespace tavro {
 
 namespace {
 
-using Series2000 = OffsetArray<double, 0, 2000>;
-
 // Reads (time, value) rows into t/v from index `first`; returns the last index filled.
 // Lines whose first two fields do not convert are skipped. With `stopOnDecrease`, reading
 // ends at the first row whose time is smaller than the previous one.
-int LoadSeries(const std::string& file, Series2000& t, Series2000& v, int first,
-               bool stopOnDecrease) {
+template <class Series>
+int LoadSeries(const std::string& file, Series& t, Series& v, int first, bool stopOnDecrease) {
   int k = first - 1;
   std::array<double, 2> row{};
   const auto lines = ReadLines(file);
   for (size_t ln = 0; ln < lines.size(); ++ln) {
     if (!FieldsToNumbers(SplitDataLine(lines[ln]), row)) continue;
     if (stopOnDecrease && k >= first && row[0] < t[k]) break;
-    if (k + 1 > Series2000::hi)
+    if (k + 1 > Series::hi)
       throw FileError(file + ":" + std::to_string(ln + 1) + ": more than " +
-                      std::to_string(Series2000::hi - first + 1) + " rows; shorten the series");
+                      std::to_string(Series::hi - first + 1) + " rows; shorten the series");
     ++k;
     t[k] = row[0];
     v[k] = row[1];
@@ -55,6 +53,10 @@ void TSimulator::ReadSeries() {
   if (c_.ABC_type == 4 || c_.ABC_type == 5) LoadClimaticData();
   if (c_.Mode == 1 && c_.L_BC_type == 4)
     c_.NumPBotData = LoadSeries(c_.FL_P_bot, c_.T_P_bot, c_.PBot, 0, false);
+  if (c_.Solute && c_.S_U_BC_type == 2)
+    c_.NumCIrgData = LoadSeries(c_.FL_C_irg, c_.T_C_irg, c_.CIrg, 0, false);
+  if (c_.Solute && c_.S_L_BC_type == 2)
+    c_.NumCBotData = LoadSeries(c_.FL_C_bot, c_.T_C_bot, c_.CBot, 0, false);
   if (c_.Mode == 1 && c_.L_BC_type == 5)
     c_.NumOutflowData_for_DP = LoadSeries(c_.FL_Outflow, c_.T_outflow, c_.CumOutflow, 1, true);
 }

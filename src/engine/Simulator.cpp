@@ -25,6 +25,13 @@ void TSimulator::ResetRun() {
   NumCalc = 0;
   QLtop_Done = PBot_Done = Outflow_Done = 1;
   ABC_Done = 0;
+  CIrg_Done = CBot_Done = 1;
+  S_Storage = Cum_S_Uptake = VMax = 0;
+  Time_CRWM = DT_CRWM = 0;
+  DT_CRWM_Next = 20 * c_.DT_ini;
+  SurfaceInputBlocked = false;
+  for (auto* a : {&V, &DI, &DM, &DC, &QS, &SS}) a->fill(0);
+  for (bool& p : DrPrepared) p = false;
   RSC = 0;
   for (auto* a : {&QH, &KH, &PI, &IceFormed, &SH}) a->fill(0);
   for (bool& p : TherConPrepared) p = false;
@@ -55,11 +62,12 @@ void TSimulator::SetSaltConstants() {
     return;
   }
   switch (c_.S_type) {
-    case 1: NumIon = 2; MWeight = 59; A_OC = 2.8e-6; B_OC = 3e-4; C_OC = 0.92; break;
-    case 2: NumIon = 3; MWeight = 111.1; A_OC = 2.8e-6; B_OC = 3e-4; C_OC = 0.92; break;
-    case 3: NumIon = 2; MWeight = 74.5; A_OC = 1.7e-6; B_OC = 2.8e-4; C_OC = 0.92; break;
-    default: NumIon = 0; break;
+    case 1: NumIon = 2; MWeight = 59; A_OC = 2.8e-6; B_OC = 3e-4; C_OC = 0.92; DIW0 = 1.5e-5; break;
+    case 2: NumIon = 3; MWeight = 111.1; A_OC = 2.8e-6; B_OC = 3e-4; C_OC = 0.92; DIW0 = 1.3e-5; break;
+    case 3: NumIon = 2; MWeight = 74.5; A_OC = 1.7e-6; B_OC = 2.8e-4; C_OC = 0.92; DIW0 = 1.9e-5; break;
+    default: NumIon = 0; DIW0 = 0; break;
   }
+  DIW0 *= c_.T_unit;
   CMax = 310;
 }
 
@@ -154,10 +162,24 @@ void TSimulator::SetInitialHeat() {
 void TSimulator::SetInitialSolute() {
   if (!c_.Solute) c_.C_ini = 0;
   S_Storage_Ini = 0;
+  Crystal = 0;
+  const int type = c_.Solute ? c_.S_IC_type : 1;
+  if (type == 2) LoadMeasuredProfile(c_.FL_IniCProfile, C, 3);
+  if (type == 3) LoadMeasuredProfile(c_.FL_IniCProfile, M, 4);
   for (int i = 1; i <= N; ++i) {
-    C[i] = c_.C_ini;
-    M[i] = W[i] * C[i];
     CRYSTL[i] = 0;
+    if (type == 3) {
+      if (M[i] / W[i] >= CMax) {
+        C[i] = CMax;
+        CRYSTL[i] = M[i] - CMax * W[i];
+      } else {
+        C[i] = M[i] / W[i];
+      }
+    } else {
+      if (type != 2) C[i] = c_.C_ini;
+      M[i] = W[i] * C[i];
+    }
+    Crystal += c_.DZ[i] * CRYSTL[i];
     S_Storage_Ini += c_.DZ[i] * M[i];
   }
   C[N + 1] = C[N];
@@ -171,8 +193,9 @@ RunSummary TSimulator::Simulate() {
     throw EngineError("Evaporation under a constant condition needs a positive resistance: "
                       "aerodynamic resistance " + FloatToStr(c_.RA) + " s/cm + mulch resistance " +
                       FloatToStr(c_.RM) + " s/cm is not above 0.");
-  if (c_.Solute)
-    throw EngineError("This version does not simulate solute movement yet; switch it off.");
+  if (c_.Solute && c_.CRWM == 1)
+    throw EngineError("This version does not run the random-walk solute model yet; choose the "
+                      "convection-dispersion equation.");
   if (c_.Heat && !c_.Water)
     throw EngineError("Heat movement is simulated together with water flow; switch water on.");
   if (!(c_.Int_rec > 0) || !(c_.T_end > 0))
@@ -223,6 +246,11 @@ RunSummary TSimulator::Simulate() {
   SetInitialWater();
   SetInitialHeat();
   SetInitialSolute();
+  if (!c_.Water) {  // solute moves with a fixed water flux
+    Q_irg = c_.Q_irg;
+    for (int i = 0; i <= N + 1; ++i) QL[i] = c_.Q_irg;
+    if (QL[0] < 0) QL[0] = 0;
+  }
   Observate();
   ReadSeries();
   EvaluateDailyScaleParameters();
@@ -239,6 +267,7 @@ RunSummary TSimulator::Simulate() {
         CalculateVaporMovement(N);
         if (!CalculateLiquidFlow()) break;
       }
+      if (c_.Solute) CalculateSoluteMovement();
       if (c_.Heat) {
         CalculateHeatMovement();
         CalculateHeatMovementInSnow();
@@ -308,6 +337,9 @@ void TSimulator::NextTimeStep() {
     DT = std::min(DT, c_.DT_max);
     DT = std::max(DT, DT_min);
   }
+  if (c_.Solute && c_.CRWM != 1 && Time_ > 0)  // stability of the solute scheme, even below DT_min
+    for (int i = 1; i <= N - 1; ++i)
+      if (DC[i] > 0) DT = std::min(DT, c_.DZ[i] * c_.DZ[i] / DC[i]);
   const double nextRecord = (c_.Counter + 1) * c_.Int_rec;
   if (Time_ + DT > nextRecord) DT = nextRecord - Time_ + 1e-6;
 }

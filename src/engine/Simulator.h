@@ -84,6 +84,16 @@ class TSimulator {
 
   // Salt constants of the chosen salt (0 without solute, which removes the osmotic term)
   double NumIon = 0, MWeight = 1, A_OC = 0, B_OC = 0, C_OC = 0, CMax = 310;
+  double DIW0 = 0;  // diffusion coefficient in free water, cm2 per time unit
+
+  // Solute (mg/cm3 of solution, mg/cm2 for totals)
+  NodeArray V, DI, DM, DC, QS, SS;
+  double S_Storage = 0, Cum_S_Uptake = 0, VMax = 0;
+  int CIrg_Done = 1, CBot_Done = 1;
+  double DrSeg[MaxLayer + 1][22] = {};
+  bool DrPrepared[MaxLayer + 1] = {};
+  bool SurfaceInputBlocked = false;  // cold air or snow: nothing, salt included, enters
+  double Time_CRWM = 0, DT_CRWM = 0, DT_CRWM_Next = 0;
 
   double EnSeg[MaxLayer + 1][22] = {};
   bool EnPrepared[MaxLayer + 1] = {};
@@ -95,6 +105,7 @@ class TSimulator {
   bool CalculateAtmos_BC();
   void CalculateVaporMovement(int n);
   bool CalculateLiquidFlow();
+  void CalculateSoluteMovement();
   void CalculateHeatMovement();
   void CalculateHeatMovementInSnow() {}  // no snow pack is built
   void SolveTheCoefficientMatrix();
@@ -127,6 +138,9 @@ class TSimulator {
   void NextTimeStep();
   double EnhancementFactor(double s, int l);
   double ThermalConductivity(double s, int l);
+  double TortuosityFactor(double s, int l);
+  void SoluteCoefficients();
+  void SoluteCDE();
 
   // Boundary conditions of the water step
   void SurfaceFlux();

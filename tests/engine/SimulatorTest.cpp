@@ -338,3 +338,46 @@ TEST(SimulatorTest, FreezingKeepsWaterAndIceWithinLimitsAndEnergyBalanced) {
   EXPECT_LT(sim.WCumRError, 1e-2);
   fs::remove_all(dir);
 }
+
+namespace {
+
+// Resident concentration of a step input C0 = 1 through a flux-type inlet into a
+// semi-infinite column (van Genuchten and Alves 1982, solution A2).
+double StepResponse(double x, double t, double v, double d) {
+  if (t <= 0) return 0;
+  const double s = 2 * std::sqrt(d * t);
+  return 0.5 * std::erfc((x - v * t) / s) +
+         std::sqrt(v * v * t / (M_PI * d)) * std::exp(-(x - v * t) * (x - v * t) / (4 * d * t)) -
+         0.5 * (1 + v * x / d + v * v * t / d) * std::exp(v * x / d) * std::erfc((x + v * t) / s);
+}
+
+}  // namespace
+
+TEST(SimulatorTest, SolutePulseMatchesTheAnalyticalSolution) {
+  ColumnRun run;
+  auto& c = *run.c;
+  c.Water = false;
+  c.Solute = true;
+  c.Z_LB = 100;
+  c.Z[1] = c.DZ_bot = 0.5;
+  c.Q_irg = 0.3;  // cm/h at a water content of 0.3: 1 cm/h
+  c.Ds = 0.5;     // cm2/h
+  c.S_U_BC_type = 2;
+  c.FL_C_irg = (fs::path(TAVRO_FIXTURES) / "engine" / "pulse.csv").string();
+  c.S_L_BC_type = 3;
+  c.T_end = 40;
+  c.Int_rec = 0.5;
+  run();
+  const auto& s = *run.sim;
+  double worst = 0;
+  for (int i = 1; i <= s.N; ++i) {
+    const double x = s.grid.Z_C[i];
+    const double exact = StepResponse(x, 40, 1, 0.5) - StepResponse(x, 30, 1, 0.5);
+    worst = std::max(worst, std::fabs(s.C[i] - exact));
+  }
+  EXPECT_LT(worst, 0.03);  // peak about 0.6 at 35 cm
+  // 0.3 cm/h x 1 mg/cm3 x 10 h, give or take the step that straddles the pulse's end
+  EXPECT_NEAR(s.S_Storage, 3.0, 0.05);
+  EXPECT_NEAR(s.S_Storage, s.Cum_qs_top, 1e-9);
+  EXPECT_LT(s.SCumRError, 1e-6);
+}

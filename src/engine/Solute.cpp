@@ -1,0 +1,153 @@
+// Solute: one salt moving by convection and dispersion, taken up by roots, crystallising
+// above its solubility and dissolving again.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Simulator.h"
+#include "materials/Soil.h"
+
+namespace tavro {
+
+namespace {
+
+using Series1000 = OffsetArray<double, 0, 1000>;
+
+// Linear interpolation of a (time, value) series with a forward-only pointer; past the
+// last row the last value holds.
+double SeriesAt(const Series1000& t, const Series1000& v, int count, int& pointer, double time,
+                double previous) {
+  int k = pointer;
+  while (k < count && t[k] < time) ++k;
+  pointer = k;
+  if (count < 0) return previous;
+  if (k >= count && t[count] < time) return v[count];
+  if (k < 1) return previous;
+  const double t1 = t[k - 1], t2 = t[k];
+  if (!(t1 < t2)) return previous;
+  return ((time - t1) * v[k] + (t2 - time) * v[k - 1]) / (t2 - t1);
+}
+
+}  // namespace
+
+double TSimulator::TortuosityFactor(double s, int l) {
+  auto direct = [&](double x) {
+    const double ws = soil_.Wsat[l];
+    return soil_.A_Tau[l] * (1 - std::exp(-std::pow((x + 0.001) * soil_.B_Tau[l] * ws, soil_.C_Tau[l]))) +
+           soil_.D_Tau[l] * x * ws;
+  };
+  if (s >= 1) return direct(s);  // beyond the table
+  if (!DrPrepared[l]) {
+    for (int j = 0; j <= 20; ++j) DrSeg[l][j] = direct(j / 20.0);
+    DrPrepared[l] = true;
+  }
+  const int j = static_cast<int>(20 * s);
+  return ((s - 0.05 * j) * DrSeg[l][j + 1] + (0.05 * (j + 1) - s) * DrSeg[l][j]) / 0.05;
+}
+
+void TSimulator::SoluteCoefficients() {
+  const int n = N;
+  const auto& Z = c_.Z;
+  VMax = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int l = c_.L[i];
+    if (!c_.Water && c_.Mode != 2) {
+      DM[i] = c_.Ds;
+      V[i] = c_.Q_irg / 0.3;
+    } else {
+      V[i] = QL[i] / WB[i];
+      DI[i] = TortuosityFactor(static_cast<float>(std::max(0.0, WB[i]) / soil_.Wsat[l]), l) * DIW0;
+      double lambda = soil_.Dispersivity[l];
+      if (c_.CDE_surface_modification && Z[i] < 2.0) lambda /= 2;
+      DM[i] = std::fabs(V[i]) * lambda;
+    }
+    VMax = std::max(VMax, std::fabs(V[i]));
+    const double d = (Z[i + 1] - Z[i - 1]) / 2;
+    // The numerical dispersion of the upwind, weighted scheme is taken off in advance.
+    DC[i] = DI[i] + DM[i] - std::fabs(V[i]) * d / 2 -
+            (WB[i] - WBOld[i]) * V[i] * V[i] * DT / (8 * WB[i]);
+    if (c_.CRWM == 0 && DC[i] < 0) DC[i] = 1e-6;
+    WBOld[i] = WB[i];
+  }
+}
+
+void TSimulator::CalculateSoluteMovement() {
+  const int n = N;
+  if (c_.S_U_BC_type == 2)
+    c_.C_irg = SeriesAt(c_.T_C_irg, c_.CIrg, c_.NumCIrgData, CIrg_Done, Time_, c_.C_irg);
+  // Salt enters only with water (rain carries none).
+  QS[0] = SurfaceInputBlocked ? 0 : c_.C_irg * Q_irg;
+  if (c_.S_L_BC_type == 2)
+    c_.C_bot = SeriesAt(c_.T_C_bot, c_.CBot, c_.NumCBotData, CBot_Done, Time_, c_.C_bot);
+  C[n + 1] = c_.S_L_BC_type == 3 ? C[n] : c_.C_bot;
+
+  WB[0] = W[1];
+  WB[n + 1] = W[n];
+  TB[0] = TB[1];
+  QL[n + 1] = QL[n];
+  if (c_.Water || Time_ == 0) SoluteCoefficients();
+
+  SoluteCDE();
+
+  S_Storage = 0;
+  for (int i = 1; i <= n; ++i) S_Storage += c_.DZ[i] * M[i];
+  Cum_qs_bot += DT * QS[n];
+  Cum_qs_top += DT * QS[0];
+  const double b = std::max(std::fabs(Cum_qs_bot), std::max(S_Storage, S_Storage_Ini));
+  SCumRError = b > 0 ? std::fabs((S_Storage - S_Storage_Ini) -
+                                 (Cum_qs_top - Cum_qs_bot - Cum_S_Uptake)) / b
+                     : 0;
+}
+
+void TSimulator::SoluteCDE() {
+  const int n = N;
+  const auto& Z = c_.Z;
+  const auto& DZ = c_.DZ;
+  const double capacity = c_.T_unit * c_.Alpha_crys;
+  for (int i = 1; i <= n; ++i) {
+    if (c_.Alpha_crys >= 0.01 || CRYSTL[i] <= 0 || !c_.Water) {
+      SS[i] = -c_.KPU * C[i] * Swr[i];
+      Cum_S_Uptake -= DZ[i] * SS[i] * DT;
+    } else {
+      // Slow kinetics: crystals dissolve with the undersaturation, never more than exist.
+      SS[i] = std::min((CMax - C[i]) * capacity * W[i], CRYSTL[i] / DT);
+      CRYSTL[i] -= DT * SS[i];
+    }
+  }
+  SS[1] += QS[0] / DZ[1];
+  for (int i = 0; i <= n; ++i) PI[i] = QL[i] > 0 ? 1 : 0;
+
+  for (int i = 1; i <= n; ++i) {
+    const double em = 2 * WB[i - 1] * DC[i - 1] / (Z[i] - Z[i - 2]);
+    const double ep = 2 * WB[i] * DC[i] / (Z[i + 1] - Z[i - 1]);
+    const double a = (PI[i - 1] * QL[i - 1] + em) / DZ[i];
+    const double b = (PI[i] * QL[i] + em + ep - (1 - PI[i - 1]) * QL[i - 1]) / DZ[i];
+    const double cc = (ep - (1 - PI[i]) * QL[i]) / DZ[i];
+    ATH[i] = 0.6 * a;
+    BTH[i] = -0.6 * b - W[i] / DT;
+    CTH[i] = 0.6 * cc;
+    DTH[i] = (0.4 * b - WOldS[i] / DT) * C[i] - 0.4 * a * C[i - 1] - 0.4 * cc * C[i + 1] - SS[i];
+  }
+  DTH[n] -= CTH[n] * C[n + 1];
+  SolveTheCoefficientMatrix();
+
+  Crystal = 0;
+  for (int i = 1; i <= n; ++i) {
+    C[i] = X[i];
+    WOldS[i] = W[i];
+    if (c_.Alpha_crys > 0.01 && c_.Water && (C[i] > CMax || CRYSTL[i] > 0)) {
+      CRYSTL[i] -= (CMax - C[i]) * W[i];
+      if (CRYSTL[i] <= 0) {
+        C[i] = CMax + CRYSTL[i] / W[i];
+        CRYSTL[i] = 0;
+      } else {
+        C[i] = CMax;
+      }
+    }
+    Crystal += DZ[i] * CRYSTL[i];
+    M[i] = C[i] * W[i] + CRYSTL[i];
+  }
+  const double d = (Z[n + 1] - Z[n - 1]) / 2;
+  QS[n] = (QL[n] <= 0 ? QL[n] * C[n + 1] : C[n] * QL[n]) - WB[n] * DC[n] * (C[n + 1] - C[n]) / d;
+}
+
+}  // namespace tavro
