@@ -24,7 +24,6 @@ QString SetFolders(Case& c, const AppPaths& paths) {
   c.ExeDir = exeDir.toStdString();
   c.MyDocDir = home.toStdString();
   c.IniFileName = iniFile.toStdString();
-  c.Slash = "/";
   c.FirstExec = !QFileInfo::exists(iniFile);
   if (!c.FirstExec) return {};
 

@@ -14,8 +14,8 @@ inline constexpr const char* ProgramName = "TAVRO_1D";
 // Folders the program runs with; empty members take the usual places, so that tests can
 // point both somewhere harmless.
 struct AppPaths {
-  QString exeDir;   // empty: the folder of the running executable
-  QString homeDir;  // empty: the environment variable HOME (may be unset)
+  QString exeDir;        // empty: the folder of the running executable
+  QString homeDir;       // empty: the environment variable HOME (may be unset)
   QString languageFile;  // empty: ExeDir/TAVRO_1D.lng
 };
 

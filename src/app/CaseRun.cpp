@@ -27,8 +27,8 @@ class CaseRunner::WorkerHost : public Host {
   }
   void message(const std::string& text) override {
     const QString t = QString::fromStdString(text);
-    QMetaObject::invokeMethod(&runner_, [r = &runner_, t] { emit r->message(t); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &runner_, [r = &runner_, t] { emit r->message(t); }, Qt::QueuedConnection);
   }
   bool stopRequested() override { return runner_.stop_; }
 
@@ -44,6 +44,7 @@ CaseRunner::CaseRunner(RunCase run, QObject* parent)
 CaseRunner::~CaseRunner() {
   requestStop();
   wait();
+  delete thread_;  // its finished handler will not run any more
 }
 
 bool CaseRunner::start(std::unique_ptr<Case> work) {

@@ -26,7 +26,7 @@ struct RunResult {
 // optimisation of the irrigation amount. Polls host.stopRequested() between steps.
 using RunCase = std::function<RunResult(Case& c, Host& host)>;
 
-// The run used until the simulation engine is part of the program.
+// What a runner given no run does: it says that there is no engine to run the case.
 RunResult EngineNotAvailable(Case& c, Host& host);
 
 class CaseRunner : public QObject {

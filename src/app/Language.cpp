@@ -13,7 +13,8 @@ LanguageFile::LanguageFile(const QString& path) : path_(path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return;
   exists_ = true;
-  const QString text = QString::fromUtf8(f.readAll());
+  QString text = QString::fromUtf8(f.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // editors on Windows add one
   QString section;
   for (QString line : text.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
@@ -40,7 +41,8 @@ QString LanguageFile::message(const QString& section, const QString& key) const 
 }
 
 QStringList LanguageFile::items(const QString& section, const QString& key) const {
-  return value(section, key).split(QRegularExpression("<br>", QRegularExpression::CaseInsensitiveOption));
+  return value(section, key)
+      .split(QRegularExpression("<br>", QRegularExpression::CaseInsensitiveOption));
 }
 
 int LanguageFile::integer(const QString& section, const QString& key, int def) const {

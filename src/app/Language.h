@@ -49,11 +49,11 @@ void ReadLang(Case& c, const LanguageFile& language);
 
 // Layout choices that follow the language code.
 struct LanguageLayout {
-  int generalTimeFieldsX;        // general dialog: x of the time fields (px), 0 = as designed
-  bool ordinalLabelsVisible;     // position dialog: "1st border =" and the like
-  int reportValueX;              // case report: value column (px)
-  bool soilNameBeforeCurveTitle; // property-curve figures: "<soil> <text>" on one line
-  bool cjkFont;                  // main window and dialogs need a font with CJK glyphs
+  int generalTimeFieldsX;         // general dialog: x of the time fields (px), 0 = as designed
+  bool ordinalLabelsVisible;      // position dialog: "1st border =" and the like
+  int reportValueX;               // case report: value column (px)
+  bool soilNameBeforeCurveTitle;  // property-curve figures: "<soil> <text>" on one line
+  bool cjkFont;                   // main window and dialogs need a font with CJK glyphs
 };
 LanguageLayout LayoutFor(int lang);
 

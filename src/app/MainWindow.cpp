@@ -1,25 +1,533 @@
 #include "app/MainWindow.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
 
+#include "app/EngineRun.h"
+#include "case/CaseFile.h"
+#include "case/CaseSummary.h"
+#include "dialogs/GreetingBox.h"
+#include "dialogs/MyMsgDlg.h"
+#include "dialogs/Recent.h"
+#include "materials/SoilPlantFiles.h"
 #include "util/Paths.h"
 
 namespace tavro {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), case_(std::make_unique<Case>()) {
-  case_->ExeDir = QCoreApplication::applicationDirPath().toStdString();
-  case_->MyDocDir = QDir::homePath().toStdString();
-  case_->BaseDir = case_->MyDocDir;
+std::unique_ptr<MaterialFiles> MakeMaterialFiles() { return std::make_unique<SoilPlantFiles>(); }
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Menu commands and tool-button hints: language-file key and built-in text.
+struct Text {
+  const char* key;
+  const char* english;
+};
+constexpr Text MenuTexts[] = {
+    {"File1", "&File"},
+    {"Open1", "&Open..."},
+    {"SaveAs1", "&Save as..."},
+    {"Print1", "&Print..."},
+    {"Exit1", "E&xit"},
+    {"Input1", "&Input"},
+    {"IG", "&General Information"},
+    {"IP", "&Position Information"},
+    {"ISP", "Soil &Properties"},
+    {"ISR", "&Retension Curve"},
+    {"ISK", "Hydraulic &Conductivity"},
+    {"ISS", "&Solute Movement"},
+    {"ISH", "&Heat Movement"},
+    {"ISE", "&Enhancement Factor"},
+    {"IW", "&Water Flow Information"},
+    {"IA", "&Atmospheric Boundary....."},
+    {"ISM", "Solute &Movement...."},
+    {"II", "&Inverse Parameter Estimation"},
+    {"Execute1", "&Execute"},
+    {"Output", "&Output"},
+    {"ConvertToRate", "&cum. amount -> rate"},
+    {"AnimatedFigure1", "&Animated Figure"},
+    {"PlayorStop2", "&Play or Stop"},
+    {"Slow2", "&Slow"},
+    {"FastForward2", "&Fast Forward"},
+    {"Rewind2", "&Rewind"},
+    {"ShowObservationFigure", "Show &Observation Figure"},
+    {"ShowProfileFigure", "Show &Profile Figure"},
+    {"Help1", "&Help"},
+    {"Contents1", "&Contents"},
+    {"About1", "&About..."},
+};
+// Commands that the language file does not name keep these texts.
+constexpr Text FixedTexts[] = {
+    {"IPlant", "Plant Properties"},
+    {"IIrg", "&Optimization of Irrigation Amount"},
+    {"OutflowAndPressure", "&Outflow and Pressure"},
+};
+constexpr Text HintTexts[] = {
+    {"ToolButton1", "Load information file"},      {"ToolButton2", "Save current informations"},
+    {"ToolButton3", "Edit conditions and retry."}, {"ToolButton4", "Execute"},
+    {"tbSaveProfile", "Save the profiles shown"},
+};
+// Input menu commands in wizard order: the command for dialog n is WizardItems[n - 1].
+const char* const WizardItems[] = {"IG", "IP", "ISR", "ISK", "ISS",    "ISH", "ISE",
+                                   "IW", "IA", "ISM", "II",  "IPlant", "IIrg"};
+
+}  // namespace
+
+// The case reader's questions, answered with the value-entry dialog; messages in a box.
+class MainWindow::GuiHost : public Host {
+ public:
+  explicit GuiHost(MainWindow& w) : w_(w) {}
+  std::optional<double> askFloat(const std::string& caption, const std::string& prompt, double def,
+                                 const ValueSource&) override {
+    return w_.valueDialog().ReceiveFloat(Q(caption), Q(prompt), " ", def, 60, 1);
+  }
+  std::optional<long long> askInteger(const std::string& caption, const std::string& prompt,
+                                      long long def, const ValueSource&) override {
+    return w_.valueDialog().ReceiveInteger(Q(caption), Q(prompt), "  ", def, 30, 1);
+  }
+  void message(const std::string& text) override { w_.options_.prompts->inform(&w_, Q(text)); }
+
+ private:
+  MainWindow& w_;
+};
+
+// ---------------------------------------------------------------- start-up
+
+MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), case_(std::make_unique<Case>()) {
+  if (!options_.prompts) options_.prompts = std::make_shared<DialogPrompts>();
+  if (!options_.pages) options_.pages = std::make_shared<NoWizardPages>();
+  setObjectName("Main");
+  static const QFont startFont = QApplication::font();  // before any language changed it
+  englishFont_ = startFont;
+
+  // Folders and settings first: on the first start the shipped settings are copied
+  // before anything reads them.
+  startupProblem_ = SetFolders(*case_, options_.paths);
+  language_ = LanguageFile(LanguageFilePath(*case_, options_.paths));
+  recent_ = std::make_unique<TRecentFile>(*case_, settingsFile(), language_, this);
   case_->SetDefaultValues();
-  setWindowTitle(QString::fromStdString("TAVRO_1D - " + ExtractFileName(case_->CaseName)));
-  setCentralWidget(new QLabel(tr("TAVRO_1D"), this));
-  statusBar();
-  resize(800, 600);
+  if (options_.autoStart) QTimer::singleShot(500, this, &MainWindow::Timer1Timer);
+
+  materials_ = options_.materials ? options_.materials() : MakeMaterialFiles();
+  host_ = std::make_unique<GuiHost>(*this);
+  valueDialog_ = std::make_unique<TMyMessageDlg>(this);
+  runner_ =
+      std::make_unique<CaseRunner>(options_.run ? options_.run : RunCase(RunWithEngine), this);
+  connect(runner_.get(), &CaseRunner::finished, this, &MainWindow::onRunFinished);
+  // The engine's remarks ("Run time = ...") are shown together when the run has ended.
+  connect(runner_.get(), &CaseRunner::message, this,
+          [this](const QString& text) { runMessages_ << text; });
+
+  buildMenus();
+  buildToolBar();
+  buildStatusBar();
+  summary_ = new QPlainTextEdit(this);
+  summary_->setReadOnly(true);
+  summary_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setCentralWidget(summary_);
+  if (!startupProblem_.isEmpty()) panel0_->setText(startupProblem_);
+
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(esc, &QShortcut::activated, this, [this] {
+    case_->StopCalc = 1;
+    runner_->requestStop();
+  });
+  auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+  connect(f2, &QShortcut::activated, this, [this] {
+    case_->Graph = case_->Graph == 1 ? 0 : 1;
+    runner_->setGraph(case_->Graph == 1);
+  });
+
+  updateCaption();
+  Language();
+  resize(900, 640);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  runner_.reset();  // stops and waits for a run before the case goes
+}
+
+QString MainWindow::settingsFile() const { return Q(case_->IniFileName); }
+
+void MainWindow::Timer1Timer() {
+  if (recent_) {
+    options_.prompts->showModal(*recent_);
+    animation_ = recent_->Animation();
+    recent_.reset();
+  }
+  updateCaption();
+  Language();
+  show();
+  afterStartDialog();
+}
+
+// What follows the recent-files dialog: watch, a new case, or the chosen case.
+void MainWindow::afterStartDialog() {
+  if (animation_) {
+    if (ReadCase())
+      options_.prompts->inform(this,
+                               "The result viewer is not available in this build; "
+                               "the recorded profiles cannot be played back yet.");
+  } else if (case_->CaseName == case_->BaseDir + "/" + "Untitled") {
+    Wizard(wdGeneral);
+  } else if (ReadCase()) {
+    ManageWizard();
+  }
+}
+
+void MainWindow::OpenCase() {
+  if (running()) return;
+  FileSaveQuery();
+  recent_ = std::make_unique<TRecentFile>(*case_, settingsFile(), language_, this);
+  case_->SetDefaultValues();
+  Timer1Timer();
+  animation_ = false;
+  action("Execute1")->setEnabled(true);
+  action("ToolButton4")->setEnabled(true);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  {
+    QSettings ini(settingsFile(), QSettings::IniFormat);
+    ini.setValue("Options/CurrentFolder", Q(GetRelativeDirectory(case_->ExeDir, case_->BaseDir)));
+  }
+  // A run ends at its next step; the case file is never written here, so closing cannot
+  // leave half a file.
+  if (running()) {
+    runner_->requestStop();
+    runner_->wait();
+  }
+  event->accept();
+}
+
+// ---------------------------------------------------------------- window parts
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& name) {
+  QAction* a = menu->addAction(name);
+  a->setObjectName(name);
+  actions_.insert(name, a);
+  return a;
+}
+
+void MainWindow::buildMenus() {
+  QMenuBar* bar = menuBar();
+  auto addMenu = [&](QMenu* parentMenu, const QString& name) {
+    QMenu* m = parentMenu ? parentMenu->addMenu(name) : bar->addMenu(name);
+    m->setObjectName(name);
+    actions_.insert(name, m->menuAction());
+    return m;
+  };
+
+  QMenu* file = addMenu(nullptr, "File1");
+  connect(addCommand(file, "Open1"), &QAction::triggered, this, &MainWindow::OpenCase);
+  connect(addCommand(file, "SaveAs1"), &QAction::triggered, this, [this] { SaveInformations(); });
+  addCommand(file, "Print1");  // no action, as always
+  file->addSeparator();
+  connect(addCommand(file, "Exit1"), &QAction::triggered, this, &QWidget::close);
+  action("Open1")->setShortcut(QKeySequence::Open);
+  action("SaveAs1")->setShortcut(QKeySequence::SaveAs);
+  action("Exit1")->setShortcut(QKeySequence::Quit);
+
+  QMenu* input = addMenu(nullptr, "Input1");
+  QMenu* soil = nullptr;
+  for (int n = 1; n <= WizardDialogCount; ++n) {
+    const QString name = WizardItems[n - 1];
+    if (n == wdRetention) soil = addMenu(input, "ISP");
+    QAction* a = addCommand(n >= wdRetention && n <= wdEnhancement ? soil : input, name);
+    connect(a, &QAction::triggered, this, [this, n] { Wizard(n); });
+  }
+  action("II")->setVisible(false);
+  action("IIrg")->setVisible(false);
+
+  QAction* execute = bar->addAction("Execute1");
+  execute->setObjectName("Execute1");
+  actions_.insert("Execute1", execute);
+  connect(execute, &QAction::triggered, this, &MainWindow::Perform);
+
+  // The result viewer and its figures come with the results display.
+  QMenu* output = addMenu(nullptr, "Output");
+  addCommand(output, "ConvertToRate");
+  addCommand(output, "OutflowAndPressure");
+  QMenu* anim = addMenu(output, "AnimatedFigure1");
+  for (const char* name : {"PlayorStop2", "Slow2", "FastForward2", "Rewind2"})
+    addCommand(anim, name);
+  addCommand(output, "ShowObservationFigure");
+  addCommand(output, "ShowProfileFigure");
+  for (QAction* a : output->actions()) a->setEnabled(false);
+
+  QMenu* help = addMenu(nullptr, "Help1");
+  addCommand(help, "Contents1")->setEnabled(false);  // the help viewer is not built yet
+  connect(addCommand(help, "About1"), &QAction::triggered, this, &MainWindow::About);
+}
+
+void MainWindow::buildToolBar() {
+  QToolBar* tools = addToolBar("Tools");
+  tools->setObjectName("ToolBar1");
+  tools->setMovable(false);
+  const struct {
+    const char* name;
+    QStyle::StandardPixmap icon;
+  } buttons[] = {{"ToolButton1", QStyle::SP_DialogOpenButton},
+                 {"ToolButton2", QStyle::SP_DialogSaveButton},
+                 {"ToolButton3", QStyle::SP_FileDialogDetailedView},
+                 {"ToolButton4", QStyle::SP_MediaPlay},
+                 {"tbSaveProfile", QStyle::SP_DriveHDIcon}};
+  for (const auto& b : buttons) {
+    QAction* a = tools->addAction(style()->standardIcon(b.icon), b.name);
+    a->setObjectName(b.name);
+    actions_.insert(b.name, a);
+  }
+  connect(action("ToolButton1"), &QAction::triggered, this, &MainWindow::OpenCase);
+  connect(action("ToolButton2"), &QAction::triggered, this, [this] { SaveInformations(); });
+  connect(action("ToolButton3"), &QAction::triggered, this, [this] { Wizard(wdGeneral); });
+  connect(action("ToolButton4"), &QAction::triggered, this, &MainWindow::Perform);
+  action("tbSaveProfile")->setEnabled(false);  // profiles come with the main-window charts
+}
+
+void MainWindow::buildStatusBar() {
+  panel0_ = new QLabel(this);
+  panel0_->setObjectName("StatusPanel0");
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("ProgressBar1");
+  progress_->setTextVisible(false);
+  progress_->setFixedWidth(200);
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  statusBar()->addWidget(panel0_, 1);
+  statusBar()->addPermanentWidget(progress_);
+}
+
+void MainWindow::Language() {
+  msg_ = MainMessages();
+  for (const Text& t : MenuTexts) action(t.key)->setText(t.english);
+  for (const Text& t : FixedTexts) action(t.key)->setText(t.english);
+  for (const Text& t : HintTexts) {
+    action(t.key)->setText(t.english);
+    action(t.key)->setToolTip(t.english);
+  }
+  if (language_.exists()) {
+    for (const Text& t : MenuTexts)
+      action(t.key)->setText(language_.value("Main", QString(t.key) + ".Caption"));
+    for (const Text& t : HintTexts) {
+      const QString hint = language_.value("Main", QString(t.key) + ".Hint");
+      action(t.key)->setText(hint);
+      action(t.key)->setToolTip(hint);
+    }
+    msg_.apply(language_);
+  }
+  // Japanese texts need a font with CJK glyphs.
+  QFont f = englishFont_;
+  if (LayoutFor(case_->Lang).cjkFont) {
+    f.setFamilies({"Noto Sans CJK JP", "Noto Sans JP", englishFont_.family()});
+  }
+  QApplication::setFont(f);
+}
+
+void MainWindow::updateCaption() {
+  setWindowTitle("TAVRO_1D - " + Q(ExtractFileName(case_->CaseName)));
+}
+
+void MainWindow::showCaseSummary() { summary_->setPlainText(Q(CaseSummary(*case_))); }
+
+void MainWindow::updateInputMenu() {
+  const Case& c = *case_;
+  action("II")->setVisible(c.Mode != 1);
+  action("IIrg")->setVisible(c.Mode >= 3);
+  for (const char* n : {"ISR", "ISK", "IW"}) action(n)->setEnabled(c.Water);
+  for (const char* n : {"ISS", "ISM"}) action(n)->setEnabled(c.Solute);
+  for (const char* n : {"ISH", "ISE"}) action(n)->setEnabled(c.Heat);
+  action("IPlant")->setEnabled(c.ABC_type >= 4);
+}
+
+void MainWindow::setCommandsEnabled(bool on) {
+  for (QAction* a : actions_)
+    if (a->objectName() != "Exit1" && a->objectName() != "About1" &&
+        !a->objectName().startsWith("Help1"))
+      a->setEnabled(on);
+  if (on) {
+    // What has no implementation yet stays off.
+    for (const char* n : {"ConvertToRate", "PlayorStop2", "Slow2", "FastForward2", "Rewind2",
+                          "ShowObservationFigure", "ShowProfileFigure", "tbSaveProfile",
+                          "OutflowAndPressure", "Contents1"})
+      action(n)->setEnabled(false);
+    updateInputMenu();
+  }
+}
+
+void MainWindow::About() {
+  TGreetingBox box(this);
+  options_.prompts->showModal(box);
+}
+
+// ---------------------------------------------------------------- case files
+
+void MainWindow::putOnTop(const QString& caseFile) {
+  ReadLang(*case_, language_);  // as creating the recent-files dialog does
+  PutOnTopOfRecentList(*case_, settingsFile(), caseFile);
+}
+
+bool MainWindow::ReadCase() {
+  Case& c = *case_;
+  action("Execute1")->setEnabled(true);
+  if (c.CaseName.empty()) {
+    const QString file = options_.prompts->openCaseFile(this, Q(c.BaseDir));
+    if (file.isEmpty()) return false;
+    if (!file.endsWith(".in")) {
+      options_.prompts->inform(this, "You can load setting file(*.in) only. Please retry.");
+      return false;
+    }
+    c.CaseName = file.chopped(3).toStdString();
+    putOnTop(file);
+  }
+  try {
+    LoadInformations(c, c.CaseName + ".in", *host_, *materials_);
+  } catch (const std::exception& e) {
+    options_.prompts->inform(this, QString("The case could not be opened.\n%1").arg(e.what()));
+    return false;
+  }
+  if (c.Mode == 2) action("II")->setVisible(true);
+  action("IIrg")->setVisible(c.Mode == 3);
+  updateCaption();
+  showCaseSummary();
+  return true;
+}
+
+bool MainWindow::OpenCaseFile(const QString& file) {
+  case_->CaseName = (file.endsWith(".in") ? file.chopped(3) : file).toStdString();
+  return ReadCase();
+}
+
+bool MainWindow::SaveInformations() {
+  Case& c = *case_;
+  c.AllowPerform = 0;
+  if (running()) return false;
+  QString file =
+      options_.prompts->saveCaseFile(this, Q(c.BaseDir), Q(ExtractFileName(c.CaseName)) + ".in");
+  if (file.isEmpty()) return false;
+  if (!SaveRefusal(file.toStdString(), c.ExeDir).empty()) {
+    options_.prompts->inform(this, msg_[6]);
+    return false;
+  }
+  // Ask about the file that will be written, which always ends in ".in".
+  if (!file.endsWith(".in")) file += ".in";
+  if (QFileInfo::exists(file) &&
+      options_.prompts->ask(this, QString(), msg_[5], true) != Prompts::Answer::Yes)
+    return false;
+  const std::string oldName = c.CaseName, oldDir = c.BaseDir;
+  try {
+    SaveCaseAs(c, file.toStdString(), *materials_);
+  } catch (const std::exception& e) {
+    // The case stays under its old name: nothing was saved under the new one.
+    c.CaseName = oldName;
+    c.BaseDir = oldDir;
+    c.AllowPerform = 0;
+    options_.prompts->inform(this, QString("The case was not saved.\n%1").arg(e.what()));
+    return false;
+  }
+  updateCaption();
+  putOnTop(file);
+  showCaseSummary();
+  return true;
+}
+
+// ---------------------------------------------------------------- wizard and runs
+
+void MainWindow::Wizard(int n) {
+  if (running()) return;
+  case_->DialogBox = static_cast<std::int8_t>(n);
+  case_->GoAhead = true;
+  ManageWizard();
+}
+
+void MainWindow::ManageWizard() {
+  action("Execute1")->setEnabled(true);
+  action("ToolButton4")->setEnabled(true);
+  const bool run = RunWizard(*case_, *options_.pages, [this](int n) {
+    if (n == wdGeneral) updateInputMenu();
+  });
+  if (!run) {
+    Language();
+    return;
+  }
+  FileSaveQuery();
+  if (case_->AllowPerform == 1) Perform();
+}
+
+bool MainWindow::CheckModified() {
+  const std::string before = case_->VirtualFile;
+  case_->VirtualFile = GetVirtualFile(*case_, *materials_);
+  return before != case_->VirtualFile;
+}
+
+void MainWindow::FileSaveQuery() {
+  case_->AllowPerform = 1;
+  if (!CheckModified()) return;
+  if (options_.prompts->ask(this, QString(), msg_[1], false) == Prompts::Answer::Yes)
+    SaveInformations();
+  else
+    case_->AllowPerform = 0;
+}
+
+bool MainWindow::running() const { return runner_ && runner_->running(); }
+
+void MainWindow::waitForRun() {
+  if (!running()) return;
+  QEventLoop loop;
+  connect(this, &MainWindow::runFinished, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void MainWindow::Perform() {
+  if (running()) return;
+  Case& c = *case_;
+  if (c.Mode != 2) {
+    const auto answer =
+        options_.prompts->ask(this, "If you want fast termination, please click [NO]",
+                              "Would you like to watch graphs at each recording interval?", true);
+    if (answer == Prompts::Answer::Cancel) return;
+    c.Graph = answer == Prompts::Answer::Yes ? 1 : 0;
+  }
+  panel0_->setText(msg_[2]);
+  c.StopCalc = 0;
+  runner_->setGraph(c.Graph == 1);
+  setCommandsEnabled(false);
+  progress_->setRange(0, 0);  // busy until the engine reports its progress
+  runMessages_.clear();
+  runner_->start(std::make_unique<Case>(c));
+}
+
+void MainWindow::onRunFinished(bool ok, const QString& message) {
+  if (std::unique_ptr<Case> done = runner_->takeCase()) {
+    done->Graph = runner_->graph() ? 1 : 0;
+    case_ = std::move(done);
+  }
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  setCommandsEnabled(true);
+  // "Outflow and Pressure" and the animation open with the result viewer.
+  panel0_->setText("  " + Q(case_->Comment));
+  if (!message.isEmpty()) runMessages_ << message;
+  if (!runMessages_.isEmpty()) options_.prompts->inform(this, runMessages_.join('\n'));
+  runMessages_.clear();
+  emit runFinished(ok);
+}
 
 }  // namespace tavro

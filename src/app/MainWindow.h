@@ -3,6 +3,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/AppFolders.h"
@@ -25,10 +27,11 @@ class TMyMessageDlg;
 
 struct MainWindowOptions {
   AppPaths paths;
-  bool autoStart = true;                  // the one-shot start-up timer
-  std::shared_ptr<Prompts> prompts;       // null: message boxes and file dialogs
-  std::shared_ptr<WizardPages> pages;     // null: no input dialog built yet
-  RunCase run;                            // null: the engine is not available
+  bool autoStart = true;               // the one-shot start-up timer
+  std::shared_ptr<Prompts> prompts;    // null: message boxes and file dialogs
+  std::shared_ptr<WizardPages> pages;  // null: no input dialog built yet
+  RunCase run;                         // null: the simulation engine
+  std::function<std::unique_ptr<MaterialFiles>()> materials;  // null: MakeMaterialFiles
 };
 
 class MainWindow : public QMainWindow {
@@ -99,6 +102,7 @@ class MainWindow : public QMainWindow {
   LanguageFile language_;
   MainMessages msg_;
   QString startupProblem_;
+  QStringList runMessages_;
   bool animation_ = false;
   bool demonstration_ = false;
   QFont englishFont_;

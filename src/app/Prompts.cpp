@@ -13,9 +13,12 @@ Prompts::Answer DialogPrompts::ask(QWidget* parent, const QString& caption, cons
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
   switch (QMessageBox::question(parent, caption, text, buttons)) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return withCancel ? Answer::Cancel : Answer::No;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return withCancel ? Answer::Cancel : Answer::No;
   }
 }
 
@@ -29,7 +32,7 @@ QString DialogPrompts::openCaseFile(QWidget* parent, const QString& folder) {
   d.setFileMode(QFileDialog::ExistingFile);
   d.selectFile("Please Double-click the file above.");
   return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
-                                                                      : QString();
+                                                                       : QString();
 }
 
 QString DialogPrompts::saveCaseFile(QWidget* parent, const QString& folder,
@@ -41,7 +44,7 @@ QString DialogPrompts::saveCaseFile(QWidget* parent, const QString& folder,
   d.setOption(QFileDialog::DontConfirmOverwrite);
   d.selectFile(proposed);
   return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
-                                                                      : QString();
+                                                                       : QString();
 }
 
 }  // namespace tavro

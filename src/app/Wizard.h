@@ -10,8 +10,18 @@
 namespace tavro {
 
 enum WizardDialog : int {
-  wdGeneral = 1, wdPositions, wdRetention, wdConductivity, wdSoluteParams, wdThermal,
-  wdEnhancement, wdWaterFlow, wdAtmospheric, wdSoluteMovement, wdInverse, wdPlant,
+  wdGeneral = 1,
+  wdPositions,
+  wdRetention,
+  wdConductivity,
+  wdSoluteParams,
+  wdThermal,
+  wdEnhancement,
+  wdWaterFlow,
+  wdAtmospheric,
+  wdSoluteMovement,
+  wdInverse,
+  wdPlant,
   wdIrrigation
 };
 constexpr int WizardDialogCount = 13;

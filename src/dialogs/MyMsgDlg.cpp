@@ -1,5 +1,6 @@
 #include "dialogs/MyMsgDlg.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,8 @@
 namespace tavro {
 
 namespace {
-constexpr int ClientWidth = 413, ClientHeight = 104;   // px, the dialog's frame
-constexpr int PanelHeight = 41;                         // px, the button panel
+constexpr int ClientWidth = 413, ClientHeight = 104;  // px, the dialog's frame
+constexpr int PanelHeight = 41;                       // px, the button panel
 
 // Multi-byte text (fewer than 0.85 characters per UTF-8 byte) gets the smaller font.
 bool MultiByte(const QString& s) {
@@ -28,7 +29,6 @@ TMyMessageDlg::TMyMessageDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   move(229, 113);
   setFixedSize(ClientWidth, ClientHeight);
-  baseFont_ = font();
   panel_ = new QFrame(this);
   static_cast<QFrame*>(panel_)->setFrameShape(QFrame::StyledPanel);
   ok_ = new QPushButton("&OK", panel_);
@@ -59,7 +59,8 @@ void TMyMessageDlg::layOut(const QString& unit, int width) {
   const int buttonHeight = ok_->sizeHint().height();
   const int buttonTop = (PanelHeight - buttonHeight) / 2;
   ok_->setGeometry(int(std::lround(1.25 * dialogWidth)) / 5, buttonTop, buttonWidth, buttonHeight);
-  help_->setGeometry(int(std::lround(2.75 * dialogWidth)) / 5, buttonTop, buttonWidth, buttonHeight);
+  help_->setGeometry(int(std::lround(2.75 * dialogWidth)) / 5, buttonTop, buttonWidth,
+                     buttonHeight);
   setFixedSize(dialogWidth, panelTop + PanelHeight + 5);
 }
 
@@ -68,9 +69,13 @@ QString TMyMessageDlg::ReceiveString(const QString& caption, const QString& prom
                                      int helpContext) {
   helpContext_ = helpContext;
   setWindowTitle(caption);
-  QFont f = baseFont_;
-  if (MultiByte(prompt)) f.setPointSize(9);
-  setFont(f);
+  if (MultiByte(prompt)) {
+    QFont f = QApplication::font();  // keeps the interface language's font family
+    f.setPointSize(9);
+    setFont(f);
+  } else {
+    setFont(QFont());
+  }
 
   prompt_ = new QLabel(prompt, this);
   field_ = new QLineEdit(this);
@@ -97,8 +102,8 @@ template <class T>
 std::optional<T> TMyMessageDlg::ReceiveNumber(const QString& caption, const QString& prompt,
                                               const QString& unit, T def, int width,
                                               int helpContext) {
-  QString shown = QString::fromStdString(std::is_integral_v<T> ? std::to_string(def)
-                                                                  : FloatToStr(double(def)));
+  QString shown =
+      QString::fromStdString(std::is_integral_v<T> ? std::to_string(def) : FloatToStr(double(def)));
   for (;;) {
     const QString text = ReceiveString(caption, prompt, unit, shown, width, helpContext);
     if constexpr (std::is_integral_v<T>) {
@@ -120,9 +125,8 @@ std::optional<double> TMyMessageDlg::ReceiveFloat(const QString& caption, const 
 }
 
 std::optional<long long> TMyMessageDlg::ReceiveInteger(const QString& caption,
-                                                       const QString& prompt,
-                                                       const QString& unit, long long def,
-                                                       int width, int helpContext) {
+                                                       const QString& prompt, const QString& unit,
+                                                       long long def, int width, int helpContext) {
   return ReceiveNumber<long long>(caption, prompt, unit, def, width, helpContext);
 }
 

@@ -27,8 +27,7 @@ class TMyMessageDlg : public QDialog {
   // A number: a text that is not one is refused with a message and asked again; closing
   // the window on such a text cancels (nullopt).
   std::optional<double> ReceiveFloat(const QString& caption, const QString& prompt,
-                                     const QString& unit, double def, int width,
-                                     int helpContext);
+                                     const QString& unit, double def, int width, int helpContext);
   std::optional<long long> ReceiveInteger(const QString& caption, const QString& prompt,
                                           const QString& unit, long long def, int width,
                                           int helpContext);
@@ -49,8 +48,8 @@ class TMyMessageDlg : public QDialog {
 
  private:
   template <class T>
-  std::optional<T> ReceiveNumber(const QString& caption, const QString& prompt,
-                                 const QString& unit, T def, int width, int helpContext);
+  std::optional<T> ReceiveNumber(const QString& caption, const QString& prompt, const QString& unit,
+                                 T def, int width, int helpContext);
   void layOut(const QString& unit, int width);
 
   QWidget* panel_ = nullptr;
@@ -61,7 +60,6 @@ class TMyMessageDlg : public QDialog {
   QLabel* unit_ = nullptr;
   bool accepted_ = false;
   int helpContext_ = 1;
-  QFont baseFont_;
 };
 
 }  // namespace tavro

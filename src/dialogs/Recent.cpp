@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextStream>
@@ -46,8 +47,7 @@ void ReadRecentList(Case& c, const QString& settingsFile) {
   const QString exeDir = Q(c.ExeDir);
   if (c.BaseDir.empty()) {
     const QString folder = SettingText(ini, "Options/CurrentFolder");
-    c.BaseDir = folder.isEmpty() ? c.ExeDir
-                                 : GetAbsoluteDirectory(c.ExeDir, folder.toStdString());
+    c.BaseDir = folder.isEmpty() ? c.ExeDir : GetAbsoluteDirectory(c.ExeDir, folder.toStdString());
   }
   for (int k = 0; k <= MaxRecentFiles; ++k) {
     c.RecentFileName[k].clear();
@@ -99,7 +99,8 @@ void SaveRecentFile(const Case& c, const QString& settingsFile) {
 bool CaseHasResults(const QString& caseFile) {
   const QFileInfo info(caseFile);
   const QString folder = info.absolutePath();
-  const QString name = info.fileName().endsWith(".in") ? info.fileName().chopped(3) : info.fileName();
+  const QString name =
+      info.fileName().endsWith(".in") ? info.fileName().chopped(3) : info.fileName();
   return QFileInfo::exists(folder + "/" + name + "_history.zip") ||
          QFileInfo::exists(folder + "/History/" + name + "_001.csv");
 }
@@ -133,9 +134,11 @@ TRecentFile::TRecentFile(Case& c, const QString& settingsFile, const LanguageFil
   comments_->setObjectName("ListBox2");
   comments_->setFocusPolicy(Qt::NoFocus);
   comments_->setSelectionMode(QAbstractItemView::NoSelection);
-  QFont fixed("Monospace");
-  fixed.setStyleHint(QFont::TypeWriter);
-  names_->setFont(fixed);
+  // The two lists show one case per row: keep their rows together.
+  connect(names_->verticalScrollBar(), &QScrollBar::valueChanged, comments_->verticalScrollBar(),
+          &QScrollBar::setValue);
+  connect(comments_->verticalScrollBar(), &QScrollBar::valueChanged, names_->verticalScrollBar(),
+          &QScrollBar::setValue);
   btnOpen_ = new QPushButton("&Open", this);
   btnOther_ = new QPushButton("Other &Case", this);
   btnNew_ = new QPushButton("&New Case", this);
@@ -158,7 +161,7 @@ TRecentFile::TRecentFile(Case& c, const QString& settingsFile, const LanguageFil
   layout->addLayout(lists, 1);
   layout->addLayout(buttons);
   layout->addWidget(status_);
-  resize(720, 360);
+  resize(880, 360);
 
   // The dialog's texts from the language file, and the language code.
   if (language.exists()) {

@@ -232,6 +232,15 @@ bool TSimulator::CalculateLiquidFlow() {
   for (int i = 1; i <= n; ++i)
     WB[i] = (DZ[i] * W[i + 1] + W[i] * DZ[i + 1]) / (DZ[i] + DZ[i + 1]);
   WB[n + 1] = WB[n];
+
+  if (c_.Solute && c_.CRWM == 1) {  // the particles' next move
+    VMax = 0;
+    for (int i = 1; i <= n; ++i) {
+      V[i] = QL[i] / WB[i];
+      VMax = std::max(VMax, std::fabs(V[i]));
+    }
+    RandomWalkStepLength();
+  }
   return true;
 }
 

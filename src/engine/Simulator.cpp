@@ -30,6 +30,11 @@ void TSimulator::ResetRun() {
   Time_CRWM = DT_CRWM = 0;
   DT_CRWM_Next = 20 * c_.DT_ini;
   SurfaceInputBlocked = false;
+  NumP = 0;
+  Integler_UB = Integler_LB = V1Before = VNBefore = 0;
+  RecordingCall = false;
+  SoluteCoefficientsReady = false;
+  DegenerateDraws = 0;
   for (auto* a : {&V, &DI, &DM, &DC, &QS, &SS}) a->fill(0);
   for (bool& p : DrPrepared) p = false;
   RSC = 0;
@@ -193,9 +198,6 @@ RunSummary TSimulator::Simulate() {
     throw EngineError("Evaporation under a constant condition needs a positive resistance: "
                       "aerodynamic resistance " + FloatToStr(c_.RA) + " s/cm + mulch resistance " +
                       FloatToStr(c_.RM) + " s/cm is not above 0.");
-  if (c_.Solute && c_.CRWM == 1)
-    throw EngineError("This version does not run the random-walk solute model yet; choose the "
-                      "convection-dispersion equation.");
   if (c_.Heat && !c_.Water)
     throw EngineError("Heat movement is simulated together with water flow; switch water on.");
   if (!(c_.Int_rec > 0) || !(c_.T_end > 0))
@@ -251,8 +253,14 @@ RunSummary TSimulator::Simulate() {
     for (int i = 0; i <= N + 1; ++i) QL[i] = c_.Q_irg;
     if (QL[0] < 0) QL[0] = 0;
   }
+  if (c_.Solute && c_.CRWM == 1) PlaceInitialParticles();
   Observate();
   ReadSeries();
+  if (c_.Solute && c_.CRWM == 1 && !c_.Water) {
+    if (!(c_.Q_irg != 0))
+      throw EngineError("The random walk without water flow needs a water flux other than 0.");
+    soil_.Dispersivity[1] = c_.Ds / (c_.Q_irg / 0.3);
+  }
   EvaluateDailyScaleParameters();
   if (!c_.PlantName.empty()) ThresholdPotential = c_.PM50 * std::pow(1.0 / 99.0, 1.0 / c_.PM_);
 
@@ -287,6 +295,12 @@ RunSummary TSimulator::Simulate() {
     ++summary_.steps;
     if (Time_ >= (c_.Counter + 1) * c_.Int_rec) {
       ++c_.Counter;
+      if (c_.Solute && c_.CRWM == 1) {
+        if (!c_.Water)
+          for (int i = 0; i <= N + 1; ++i) QL[i] = c_.Q_irg;
+        RecordingCall = true;  // the transport of the interval, without counting fluxes twice
+        CalculateSoluteMovement();
+      }
       Observate();
       if (c_.NumExp == 1) NumericalExperiment();
       host_.recorded(*this);
@@ -313,6 +327,9 @@ RunSummary TSimulator::Simulate() {
   summary_.solutions = NumCalc;
   if (c_.Mode == 1)
     host_.message("Run time = " + FormatFloat("####0.00", summary_.runSeconds) + " sec");
+  if (DegenerateDraws > 1)
+    host_.message("! was met " + std::to_string(DegenerateDraws) +
+                  " times: particle displacements whose density was too narrow to invert.");
   if (summary_.refusedHeads > 0 || WCumRError > 0.01)
     host_.message("The water balance of this run is not trustworthy: " +
                   std::to_string(summary_.refusedHeads) +

@@ -2,6 +2,7 @@
 // Units: cm, the case's time unit, K, volume fractions; fluxes positive downwards.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -95,6 +96,17 @@ class TSimulator {
   bool SurfaceInputBlocked = false;  // cold air or snow: nothing, salt included, enters
   double Time_CRWM = 0, DT_CRWM = 0, DT_CRWM_Next = 0;
 
+  // Random-walk particles: depth ZP (cm; -1 holds a particle as crystal at the surface)
+  static constexpr int MaxParticles = 40000;
+  int NumP = 0;
+  std::array<double, MaxParticles + 1> ZP{};
+  std::array<int, MaxParticles + 1> NCP{};
+  NodeArray Mean_, XMax, YM, Y0, Sign;
+  double Integler_UB = 0, Integler_LB = 0, V1Before = 0, VNBefore = 0;
+  bool RecordingCall = false;
+  bool SoluteCoefficientsReady = false;  // the extra call at a recording instant counts no fluxes
+  long DegenerateDraws = 0;    // displacement densities too narrow to invert ("!")
+
   double EnSeg[MaxLayer + 1][22] = {};
   bool EnPrepared[MaxLayer + 1] = {};
 
@@ -141,6 +153,14 @@ class TSimulator {
   double TortuosityFactor(double s, int l);
   void SoluteCoefficients();
   void SoluteCDE();
+  void SoluteRandomWalk();
+  void PlaceInitialParticles();
+  void AddParticle(double z, int node);
+  void SetDisplacementShape(int i, double mean, double dispersivity);
+  double GetOneStepDisp(int i);
+  double Uniform();
+  int NodeOfDepth(double z) const;
+  void RandomWalkStepLength();
 
   // Boundary conditions of the water step
   void SurfaceFlux();

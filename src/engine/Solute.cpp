@@ -72,6 +72,21 @@ void TSimulator::SoluteCoefficients() {
 
 void TSimulator::CalculateSoluteMovement() {
   const int n = N;
+  const bool walk = c_.CRWM == 1;
+  if (walk) {
+    if (!c_.Water) QL[0] = QL[n] = Q_irg;
+    const double d = (c_.Z[n + 1] - c_.Z[n - 1]) / 2;
+    QS[n] = QL[n] <= 0 ? QL[n] * C[n + 1] : C[n] * QL[n] - WB[n] * DM[n] * (C[n + 1] - C[n]) / d;
+    QS[0] = QL[0] > 0 ? c_.C_irg * Q_irg : 0;
+    if (!RecordingCall) {
+      Cum_qs_bot += DT * QS[n];
+      Cum_qs_top += DT * QS[0];
+    }
+    RecordingCall = false;
+    DT_CRWM = Time_ - Time_CRWM;
+    if (DT_CRWM < DT_CRWM_Next) return;  // particles move once enough time has passed
+    Time_CRWM = Time_;
+  }
   if (c_.S_U_BC_type == 2)
     c_.C_irg = SeriesAt(c_.T_C_irg, c_.CIrg, c_.NumCIrgData, CIrg_Done, Time_, c_.C_irg);
   // Salt enters only with water (rain carries none).
@@ -84,14 +99,23 @@ void TSimulator::CalculateSoluteMovement() {
   WB[n + 1] = W[n];
   TB[0] = TB[1];
   QL[n + 1] = QL[n];
-  if (c_.Water || Time_ == 0) SoluteCoefficients();
+  // Without water flow the coefficients never change: once per run is enough.
+  if (c_.Water || !SoluteCoefficientsReady) {
+    SoluteCoefficients();
+    SoluteCoefficientsReady = true;
+  }
 
-  SoluteCDE();
+  if (walk)
+    SoluteRandomWalk();
+  else
+    SoluteCDE();
 
   S_Storage = 0;
   for (int i = 1; i <= n; ++i) S_Storage += c_.DZ[i] * M[i];
-  Cum_qs_bot += DT * QS[n];
-  Cum_qs_top += DT * QS[0];
+  if (!walk) {
+    Cum_qs_bot += DT * QS[n];
+    Cum_qs_top += DT * QS[0];
+  }
   const double b = std::max(std::fabs(Cum_qs_bot), std::max(S_Storage, S_Storage_Ini));
   SCumRError = b > 0 ? std::fabs((S_Storage - S_Storage_Ini) -
                                  (Cum_qs_top - Cum_qs_bot - Cum_S_Uptake)) / b

@@ -381,3 +381,50 @@ TEST(SimulatorTest, SolutePulseMatchesTheAnalyticalSolution) {
   EXPECT_NEAR(s.S_Storage, s.Cum_qs_top, 1e-9);
   EXPECT_LT(s.SCumRError, 1e-6);
 }
+
+TEST(SimulatorTest, RandomWalkParticlesTravelAtThePoreVelocity) {
+  ColumnRun run;
+  auto& c = *run.c;
+  c.Water = false;
+  c.Solute = true;
+  c.CRWM = 1;
+  c.MPP = 0.001;   // mg/cm2: 600 particles for the pulse below
+  c.Z_LB = 100;
+  c.Z[1] = c.DZ_bot = 0.5;
+  c.Q_irg = 0.3;   // cm/h at a water content of 0.3: 1 cm/h
+  c.Ds = 0.5;
+  c.S_U_BC_type = 2;
+  c.FL_C_irg = (fs::path(TAVRO_FIXTURES) / "engine" / "pulse2h.csv").string();
+  c.S_L_BC_type = 3;
+  c.T_end = 30;
+  c.Int_rec = 1;
+  run.sim->SetSeed(42);
+  run();
+  const auto& s = *run.sim;
+  double sum = 0;
+  int inside = 0;
+  for (int p = 1; p <= s.NumP; ++p)
+    if (s.ZP[p] >= 0) {
+      sum += s.ZP[p];
+      ++inside;
+    }
+  ASSERT_GT(inside, 400);
+  // Entered on average at 1 h, so they have travelled about 29 h at 1 cm/h.
+  EXPECT_NEAR(sum / inside, 29, 1.5);
+  EXPECT_NEAR(s.S_Storage, inside * c.MPP, 1e-9);
+}
+
+TEST(SimulatorTest, TooManyParticlesStopTheRunWithAMessage) {
+  ColumnRun run;
+  auto& c = *run.c;
+  c.Solute = true;
+  c.CRWM = 1;
+  c.MPP = 1e-6;
+  c.C_ini = 10;  // far more than 40000 particles
+  try {
+    run();
+    ADD_FAILURE() << "started";
+  } catch (const EngineError& e) {
+    EXPECT_NE(std::string(e.what()).find("mass simulated by a particle"), std::string::npos);
+  }
+}

@@ -1,0 +1,296 @@
+// The wizard's visiting order, the save question, the graph question and runs.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <atomic>
+
+#include "GuiTestSupport.h"
+#include "app/EngineRun.h"
+#include "case/CaseFile.h"
+#include "dialogs/Recent.h"
+
+using namespace testing;
+using tavro::MainWindow;
+using tavro::MainWindowOptions;
+using Answer = tavro::Prompts::Answer;
+
+Q_DECLARE_METATYPE(std::function<void(tavro::Case&)>)
+using CaseSetup = std::function<void(tavro::Case&)>;
+
+class RunControlTest : public QObject {
+  Q_OBJECT
+
+  struct Fixture {
+    Folders f;
+    std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+    std::shared_ptr<ScriptedPages> pages = std::make_shared<ScriptedPages>();
+    std::atomic<int> runs{0};
+    std::unique_ptr<MainWindow> w;
+
+    explicit Fixture(tavro::RunCase run = {}) {
+      WriteCase(f.exe + "/Cases/a.in", "a");
+      f.writeSettings({"Cases/a.in"});
+      pages->existing = {-1};  // no dialog built: the wizard passes straight to the end
+      MainWindowOptions o = TestOptions(f, prompts, pages);
+      o.run = run ? run : [this](tavro::Case&, tavro::Host&) {
+        ++runs;
+        return tavro::RunResult{true, {}};
+      };
+      w = std::make_unique<MainWindow>(o);
+      if (!w->OpenCaseFile(f.exe + "/Cases/a.in")) qFatal("the fixture case does not open");
+    }
+  };
+
+ private slots:
+  void wizardVisitOrder_data() {
+    QTest::addColumn<CaseSetup>("setup");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QList<int>>("existing");
+    QTest::addColumn<QList<int>>("visits");
+    QTest::addColumn<bool>("runs");
+    const QList<int> all;
+    // clang-format off
+    QTest::newRow("water-only prediction")
+        << CaseSetup([](tavro::Case&) {}) << 1 << "" << all
+        << QList<int>{1, 2, 3, 4, 8, 9} << true;
+    QTest::newRow("water-only prediction with a plant")
+        << CaseSetup([](tavro::Case& c) { c.ABC_type = 4; }) << 1 << "" << all
+        << QList<int>{1, 2, 3, 4, 8, 9, 12} << true;
+    QTest::newRow("multistep outflow runs after the water-flow dialog")
+        << CaseSetup([](tavro::Case& c) { c.Mode = 2; c.IPET_type = 2; }) << 1 << "" << all
+        << QList<int>{1, 11, 2, 3, 4, 8} << true;
+    QTest::newRow("irrigation optimisation ends with its dialog")
+        << CaseSetup([](tavro::Case& c) { c.Mode = 3; c.ABC_type = 4; }) << 1 << "" << all
+        << QList<int>{1, 2, 3, 4, 8, 9, 12, 13} << true;
+    QTest::newRow("solute and heat shown on the way")
+        << CaseSetup([](tavro::Case& c) { c.Solute = true; c.Heat = true; }) << 1 << "" << all
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << true;
+    QTest::newRow("solute and heat skipped going back")
+        << CaseSetup([](tavro::Case&) {}) << 9 << "BBBBBC" << all
+        << QList<int>{9, 8, 4, 3, 2, 1} << false;
+    QTest::newRow("solute only, without water")
+        << CaseSetup([](tavro::Case& c) { c.Water = false; c.Solute = true; }) << 1 << "" << all
+        << QList<int>{1, 2, 10} << true;
+    QTest::newRow("window close leaves without running")
+        << CaseSetup([](tavro::Case&) {}) << 1 << "NC" << all
+        << QList<int>{1, 2} << false;
+    QTest::newRow("execute runs at once")
+        << CaseSetup([](tavro::Case&) {}) << 2 << "X" << all
+        << QList<int>{2} << true;
+    QTest::newRow("dialogs not built yet are passed in the current direction")
+        << CaseSetup([](tavro::Case&) {}) << 1 << "NB" << QList<int>{1, 9}
+        << QList<int>{1, 9, 1, 9} << true;
+    // clang-format on
+  }
+  void wizardVisitOrder() {
+    QFETCH(CaseSetup, setup);
+    QFETCH(int, start);
+    QFETCH(QString, buttons);
+    QFETCH(QList<int>, existing);
+    QFETCH(QList<int>, visits);
+    QFETCH(bool, runs);
+    auto c = std::make_unique<tavro::Case>();
+    setup(*c);
+    c->DialogBox = std::int8_t(start);
+    c->GoAhead = true;
+    ScriptedPages pages;
+    pages.buttons = buttons;
+    pages.existing = existing;
+    QCOMPARE(tavro::RunWizard(*c, pages), runs);
+    QCOMPARE(pages.visits, visits);
+  }
+
+  // The save question and the graph question decide whether the wizard's end runs.
+  void saveAndGraphQuestions_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("unchanged, graphs wanted") << false << QList<Answer>{Answer::Yes} << 1 << 1;
+    QTest::newRow("unchanged, no graphs") << false << QList<Answer>{Answer::No} << 1 << 1;
+    QTest::newRow("Cancel in the graph question")
+        << false << QList<Answer>{Answer::Cancel} << 1 << 0;
+    QTest::newRow("No to the save question") << true << QList<Answer>{Answer::No} << 1 << 0;
+  }
+  void saveAndGraphQuestions() {
+    QFETCH(bool, changed);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(int, questions);
+    QFETCH(int, runs);
+    Fixture fx;
+    tavro::Case& c = fx.w->currentCase();
+    if (changed) c.T_end = 99;
+    const tavro::CaseSettings before = c.settings();
+    fx.prompts->answers.assign(answers.begin(), answers.end());
+    QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
+    fx.w->Wizard(1);
+    if (runs) QVERIFY(finished.wait(5000));
+    QCOMPARE(fx.prompts->asked.size(), questions);
+    QCOMPARE(fx.runs.load(), runs);
+    QVERIFY(!fx.w->running());
+    QVERIFY(fx.w->currentCase().settings() == before);
+    if (changed) QCOMPARE(fx.prompts->asked[0], fx.w->messages()[1]);
+    if (runs) QCOMPARE(int(fx.w->currentCase().Graph), answers[0] == Answer::Yes ? 1 : 0);
+  }
+
+  void yesToTheSaveQuestionSavesThenRuns() {
+    Fixture fx;
+    fx.w->currentCase().T_end = 99;
+    fx.prompts->saveFile = fx.f.root.path() + "/mine/saved";  // ".in" is added
+    QDir().mkpath(fx.f.root.path() + "/mine");
+    fx.prompts->answers = {Answer::Yes, Answer::No};
+    QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
+    fx.w->Wizard(1);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(fx.runs.load(), 1);
+    QVERIFY(ReadText(fx.prompts->saveFile + ".in").contains("final time = 99"));
+    QCOMPARE(fx.w->windowTitle(), QString("TAVRO_1D - saved"));
+    QSettings ini(fx.f.settings, QSettings::IniFormat);
+    QCOMPARE(ini.value("RecentFile/1").toString(), QString("../mine/saved.in"));
+  }
+
+  void saveAsRefusals_data() {
+    QTest::addColumn<QString>("target");  // relative to the test root
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("examples folder")
+        << "exe/Examples/mine.in" << false << QList<Answer>{} << false << true;
+    QTest::newRow("name with Demo") << "Demo_case.in" << false << QList<Answer>{} << false << true;
+    QTest::newRow("new file") << "mine.in" << false << QList<Answer>{} << true << false;
+    QTest::newRow("existing, Yes")
+        << "mine.in" << true << QList<Answer>{Answer::Yes} << true << false;
+    QTest::newRow("existing, No") << "mine.in" << true << QList<Answer>{Answer::No} << false
+                                  << false;
+    QTest::newRow("existing, Cancel")
+        << "mine.in" << true << QList<Answer>{Answer::Cancel} << false << false;
+    QTest::newRow("folder that does not exist")
+        << "no/such/folder/mine.in" << false << QList<Answer>{} << false << false;
+    QTest::newRow("existing without the extension typed")
+        << "mine" << true << QList<Answer>{Answer::No} << false << false;
+  }
+  void saveAsRefusals() {
+    QFETCH(QString, target);
+    QFETCH(bool, exists);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, written);
+    QFETCH(bool, refused);
+    Fixture fx;
+    const QString file = fx.f.root.path() + "/" + target;
+    const QString written_as = file.endsWith(".in") ? file : file + ".in";
+    if (exists) WriteText(written_as, "old");
+    QDir().mkpath(fx.f.exe + "/Examples");
+    fx.prompts->saveFile = file;
+    fx.prompts->answers.assign(answers.begin(), answers.end());
+    QCOMPARE(fx.w->SaveInformations(), written);
+    QCOMPARE(fx.prompts->asked.size(), exists ? 1 : 0);
+    QCOMPARE(ReadText(written_as).startsWith(">>>>>>>>>"), written);
+    QCOMPARE(int(fx.w->currentCase().AllowPerform), written ? 1 : 0);
+    QCOMPARE(fx.prompts->told.contains(fx.w->messages()[6]), refused);
+    QCOMPARE(fx.w->windowTitle(), QString(written ? "TAVRO_1D - mine" : "TAVRO_1D - a"));
+    QCOMPARE(QString::fromStdString(fx.w->currentCase().CaseName),
+             written ? written_as.chopped(3) : fx.f.exe + "/Cases/a");
+  }
+
+  void escStopsARunAndTheWindowStaysResponsive() {
+    std::atomic<bool> started{false};
+    Fixture fx([&](tavro::Case&, tavro::Host& host) {
+      started = true;
+      while (!host.stopRequested()) QThread::msleep(5);
+      return tavro::RunResult{false, "stopped by the user"};
+    });
+    fx.prompts->answers = {Answer::No};
+    QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
+    fx.w->show();
+    fx.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fx.w.get()));
+    fx.w->Perform();
+    QVERIFY(fx.w->running());
+    QTRY_VERIFY(started.load());
+    QCOMPARE(fx.w->statusPanel()->text(), fx.w->messages()[2]);
+    QVERIFY(!fx.w->action("Execute1")->isEnabled());
+    fx.w->Perform();                          // a second start is ignored while running
+    QTest::keyClick(fx.w.get(), Qt::Key_F2);  // the window answers keys during the run
+    QCOMPARE(int(fx.w->currentCase().Graph), 1);
+    QTest::keyClick(fx.w.get(), Qt::Key_Escape);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), false);
+    QVERIFY(fx.prompts->told.contains("stopped by the user"));
+    QCOMPARE(int(fx.w->currentCase().Graph), 1);
+    QVERIFY(fx.w->action("Execute1")->isEnabled());
+    QCOMPARE(fx.w->statusPanel()->text(), QString("  a"));
+  }
+
+  // A bundled example opened from the recent list runs with the engine and writes its
+  // result files beside the case.
+  void aBundledPredictionRunsWithTheEngine() {
+    Folders f;
+    QDir().mkpath(f.exe + "/Examples");
+    QDir().mkpath(f.exe + "/Soils");
+    QVERIFY(
+        QFile::copy(TAVRO_DATA "/Examples/Infiltration.in", f.exe + "/Examples/Infiltration.in"));
+    QVERIFY(QFile::copy(TAVRO_DATA "/Soils/Loam.dat", f.exe + "/Soils/Loam.dat"));
+    f.writeSettings({"Examples/Infiltration.in"});
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->modal = [](QDialog& d) {
+      static_cast<tavro::TRecentFile&>(d).btnOpen()->click();
+      return d.result();
+    };
+    prompts->answers = {Answer::No};  // no graphs
+    MainWindowOptions o = TestOptions(f, prompts, std::make_shared<ScriptedPages>());
+    static_cast<ScriptedPages&>(*o.pages).existing = {-1};
+    o.materials = nullptr;
+    MainWindow w(o);
+    QSignalSpy finished(&w, &MainWindow::runFinished);
+    w.Timer1Timer();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+    QVERIFY(QFileInfo::exists(f.exe + "/Examples/Infiltration_profile.csv"));
+    QCOMPARE(prompts->told.size(), 1);
+    QVERIFY2(prompts->told[0].contains("Run time = "), qPrintable(prompts->told[0]));
+  }
+
+  void objectivesWithoutAnEngineSaySo() {
+    Fixture fx(tavro::RunWithEngine);
+    fx.w->currentCase().Mode = 3;
+    fx.prompts->answers = {Answer::No};
+    QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
+    fx.w->Perform();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(fx.prompts->told.size(), 1);
+    QVERIFY(fx.prompts->told[0].contains("not built yet"));
+  }
+
+  void closingTheWindowStopsARunFirst() {
+    std::atomic<bool> started{false}, stopped{false};
+    Fixture fx([&](tavro::Case&, tavro::Host& host) {
+      started = true;
+      while (!host.stopRequested()) QThread::msleep(5);
+      stopped = true;
+      return tavro::RunResult{false, {}};
+    });
+    fx.prompts->answers = {Answer::No};
+    fx.w->Perform();
+    QTRY_VERIFY(started.load());
+    QVERIFY(fx.w->close());
+    QVERIFY(stopped.load());
+  }
+
+  void anEngineExceptionEndsTheRunNotTheProgram() {
+    Fixture fx([](tavro::Case&, tavro::Host&) -> tavro::RunResult {
+      throw std::runtime_error("sand.dat:3: no retention parameters");
+    });
+    fx.prompts->answers = {Answer::No};
+    QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
+    fx.w->Perform();
+    QVERIFY(finished.wait(5000));
+    QVERIFY(fx.prompts->told.contains("sand.dat:3: no retention parameters"));
+  }
+};
+
+QTEST_MAIN(RunControlTest)
+#include "RunControlTest.moc"

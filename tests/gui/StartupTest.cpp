@@ -1,0 +1,295 @@
+// Start-up, the settings file and the recent-case list, the language file.
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "dialogs/Recent.h"
+
+using namespace testing;
+using tavro::MainWindow;
+using tavro::MainWindowOptions;
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+  static MainWindowOptions Options(const Folders& f, std::shared_ptr<ScriptedPrompts> p = {},
+                                   std::shared_ptr<ScriptedPages> pages = {}) {
+    return TestOptions(f, p, pages);
+  }
+
+  static QStringList Listed(const tavro::TRecentFile& d) {
+    QStringList out;
+    for (int i = 0; i < d.names()->count(); ++i) out << d.names()->item(i)->text();
+    return out;
+  }
+
+ private slots:
+  void firstStartCopiesTheShippedSettings() {
+    Folders f;
+    WriteCase(f.exe + "/Examples/Infiltration.in", "rain on loam");
+    WriteText(f.exe + "/TAVRO_1D.ini",
+              "[Options]\nCurrentFolder=Examples\n\n[RecentFile]\n1=Examples/Infiltration.in\n");
+    {
+      MainWindow w(Options(f));
+      QVERIFY(w.currentCase().FirstExec);
+      QCOMPARE(ReadText(f.settings), ReadText(f.exe + "/TAVRO_1D.ini"));
+      // The copied list is what the user sees first.
+      QCOMPARE(QString::fromStdString(w.currentCase().RecentFileName[1]),
+               f.exe + "/Examples/Infiltration.in");
+      QCOMPARE(QString::fromStdString(w.currentCase().BaseDir), f.exe + "/Examples");
+      QVERIFY(w.startupProblem().isEmpty());
+    }
+    MainWindow again(Options(f));
+    QVERIFY(!again.currentCase().FirstExec);
+  }
+
+  // A new user's list shows the bundled examples: every entry of the shipped settings
+  // names one that exists.
+  void theShippedSettingsListTheBundledExamples() {
+    tavro::Case c;
+    c.ExeDir = TAVRO_DATA;
+    tavro::ReadRecentList(c, TAVRO_DATA "/TAVRO_1D.ini");
+    QSettings shipped(TAVRO_DATA "/TAVRO_1D.ini", QSettings::IniFormat);
+    shipped.beginGroup("RecentFile");
+    int listed = 0;
+    while (listed < 12 && !c.RecentFileName[listed + 1].empty()) ++listed;
+    QCOMPARE(listed, shipped.childKeys().size());
+    QVERIFY(listed >= 1);
+    for (int i = 1; i <= listed; ++i)
+      QCOMPARE(QFileInfo(QString::fromStdString(c.RecentFileName[i])).absolutePath(),
+               QString(TAVRO_DATA "/Examples"));
+    QCOMPARE(QString::fromStdString(c.BaseDir), QString(TAVRO_DATA "/Examples"));
+  }
+
+  void missingShippedSettingsStartsWithAnEmptyList() {
+    Folders f;
+    MainWindow w(Options(f));
+    QVERIFY(!w.startupProblem().isEmpty());
+    QVERIFY(w.currentCase().RecentFileName[1].empty());
+    QCOMPARE(w.windowTitle(), QString("TAVRO_1D - Untitled"));
+  }
+
+  // What the list shows for the entries of the settings file.
+  void readingTheList_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("same case under keys 3 and 4 shows once")
+        << QStringList{"Cases/a.in", "Cases/b.in", "Cases/c.in", "Cases/c.in"}
+        << QStringList{"a           ", "b           ", "c           "};
+    QTest::newRow("missing files and other extensions are skipped")
+        << QStringList{"Cases/gone.in", "Cases/a.in", "Cases/notes.txt", "", "Cases/b.in"}
+        << QStringList{"a           ", "b           "};
+    QTest::newRow("names longer than 12 characters are not cut")
+        << QStringList{"Cases/a_rather_long_name.in"} << QStringList{"a_rather_long_name"};
+    QTest::newRow("a parent step climbs from the program folder")
+        << QStringList{"../elsewhere/far.in"} << QStringList{"far         "};
+  }
+  void readingTheList() {
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, shown);
+    Folders f;
+    for (const char* n : {"a", "b", "c", "a_rather_long_name"})
+      WriteCase(f.exe + "/Cases/" + n + ".in", QString("about ") + n);
+    WriteText(f.exe + "/Cases/notes.txt", "x");
+    WriteCase(f.root.path() + "/elsewhere/far.in", "far away");
+    f.writeSettings(entries);
+    tavro::Case c;
+    c.ExeDir = f.exe.toStdString();
+    tavro::TRecentFile d(c, f.settings, tavro::LanguageFile());
+    QCOMPARE(Listed(d), shown);
+    QCOMPARE(d.comments()->item(0)->text(),
+             shown[0] == "far         " ? QString("far away") : "about " + shown[0].trimmed());
+  }
+
+  void openingTheThirdEntryMovesItToTheTop() {
+    Folders f;
+    for (const char* n : {"a", "b", "c", "d"}) WriteCase(f.exe + "/Cases/" + n + ".in", n);
+    f.writeSettings({"Cases/a.in", "Cases/b.in", "Cases/c.in", "Cases/d.in"});
+    tavro::Case c;
+    c.ExeDir = f.exe.toStdString();
+    {
+      tavro::TRecentFile d(c, f.settings, tavro::LanguageFile());
+      d.selectEntry(2);
+      d.btnOpen()->click();
+      QCOMPARE(d.DumInt(), 2);
+    }
+    QCOMPARE(QString::fromStdString(c.CaseName), f.exe + "/Cases/c");
+    QSettings ini(f.settings, QSettings::IniFormat);
+    QStringList saved;
+    for (int k = 1; k <= 4; ++k) saved << ini.value("RecentFile/" + QString::number(k)).toString();
+    QCOMPARE(saved, (QStringList{"Cases/c.in", "Cases/a.in", "Cases/b.in", "Cases/d.in"}));
+  }
+
+  void aSavedOrOpenedCaseGoesOnTopOnce() {
+    Folders f;
+    for (const char* n : {"a", "b", "c", "new"}) WriteCase(f.exe + "/Cases/" + n + ".in", n);
+    f.writeSettings({"Cases/a.in", "Cases/b.in", "Cases/c.in"});
+    tavro::Case c;
+    c.ExeDir = f.exe.toStdString();
+    tavro::PutOnTopOfRecentList(c, f.settings, f.exe + "/Cases/new.in");
+    tavro::PutOnTopOfRecentList(c, f.settings, f.exe + "/Cases/b.in");
+    tavro::ReadRecentList(c, f.settings);
+    QStringList names;
+    for (int i = 1; i <= 12 && !c.RecentFileName[i].empty(); ++i)
+      names << QFileInfo(QString::fromStdString(c.RecentFileName[i])).fileName();
+    QCOMPARE(names, (QStringList{"b.in", "new.in", "a.in", "c.in"}));
+  }
+
+  void watchAnimeNeedsRecordedResults_data() {
+    QTest::addColumn<QString>("resultFile");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("archive beside the case") << "Cases/a_history.zip" << true;
+    QTest::newRow("first record in History") << "Cases/History/a_001.csv" << true;
+    QTest::newRow("records of another case") << "Cases/History/b_001.csv" << false;
+    QTest::newRow("no results") << "" << false;
+  }
+  void watchAnimeNeedsRecordedResults() {
+    QFETCH(QString, resultFile);
+    QFETCH(bool, enabled);
+    Folders f;
+    WriteCase(f.exe + "/Cases/a.in", "a");
+    if (!resultFile.isEmpty()) WriteText(f.exe + "/" + resultFile, "x");
+    f.writeSettings({"Cases/a.in"});
+    tavro::Case c;
+    c.ExeDir = f.exe.toStdString();
+    tavro::TRecentFile d(c, f.settings, tavro::LanguageFile());
+    QCOMPARE(d.btnAnime()->isEnabled(), enabled);
+  }
+
+  void newCaseOpensTheGeneralDialogWithoutReadingAFile() {
+    Folders f;
+    WriteCase(f.exe + "/Cases/a.in", "a case that must not be read");
+    f.writeSettings({"Cases/a.in"});
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->modal = [](QDialog& d) {
+      static_cast<tavro::TRecentFile&>(d).btnNew()->click();
+      return d.result();
+    };
+    auto pages = std::make_shared<ScriptedPages>();
+    pages->buttons = "C";
+    MainWindow w(Options(f, prompts, pages));
+    w.Timer1Timer();
+    QCOMPARE(pages->visits, QList<int>{1});
+    QCOMPARE(QString::fromStdString(w.currentCase().CaseName), f.exe + "/Cases/Untitled");
+    QVERIFY(w.currentCase().Comment.empty());
+    QCOMPARE(prompts->opened, 0);
+    QCOMPARE(w.windowTitle(), QString("TAVRO_1D - Untitled"));
+  }
+
+  void openingAnEntryReadsTheCaseAndStartsTheWizard() {
+    Folders f;
+    WriteCase(f.exe + "/Cases/a.in", "first");
+    WriteCase(f.exe + "/Cases/b.in", "second");
+    f.writeSettings({"Cases/a.in", "Cases/b.in"});
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->modal = [](QDialog& d) {
+      auto& r = static_cast<tavro::TRecentFile&>(d);
+      r.selectEntry(1);
+      r.btnOpen()->click();
+      return d.result();
+    };
+    auto pages = std::make_shared<ScriptedPages>();
+    pages->buttons = "C";
+    MainWindow w(Options(f, prompts, pages));
+    w.Timer1Timer();
+    QCOMPARE(w.currentCase().Comment, std::string("second"));
+    QCOMPARE(w.windowTitle(), QString("TAVRO_1D - b"));
+    QCOMPARE(pages->visits, QList<int>{1});
+    QSettings ini(f.settings, QSettings::IniFormat);
+    QCOMPARE(ini.value("RecentFile/1").toString(), QString("Cases/b.in"));
+  }
+
+  void closingRemembersTheCaseFolder() {
+    Folders f;
+    WriteCase(f.exe + "/Cases/deeper/a.in", "a");
+    f.writeSettings({});
+    MainWindow w(Options(f));
+    QVERIFY(w.OpenCaseFile(f.exe + "/Cases/deeper/a.in"));
+    w.close();
+    QSettings ini(f.settings, QSettings::IniFormat);
+    QCOMPARE(ini.value("Options/CurrentFolder").toString(), QString("Cases/deeper"));
+  }
+
+  // Language files: texts, "<br>", missing keys, and the Japanese layout.
+  void languageFile() {
+    Folders f;
+    f.writeSettings({});
+    WriteText(f.exe + "/TAVRO_1D.lng",
+              "\xEF\xBB\xBF[Main]\r\nFile1.Caption=ファイル(&F)\r\nMsg2=中止は<BR>[Esc]\r\n"
+              "[GeneralInfo]\nCBobjective.Items.Text=予測<br>逆解析<Br>灌水量の最適化\n"
+              "[RecentFile]\nLANG=128\nbtnNew.Caption=新しいケース\n");
+    MainWindow w(Options(f));
+    QCOMPARE(w.currentCase().Lang, tavro::LangJapanese);
+    QCOMPARE(w.action("File1")->text(), QString("ファイル(&F)"));
+    QCOMPARE(w.messages()[2], QString("中止は\r\n[Esc]"));
+    QVERIFY(w.action("Open1")->text().isEmpty());  // missing from the file
+    QCOMPARE(
+        tavro::LanguageFile(f.exe + "/TAVRO_1D.lng").items("GeneralInfo", "CBobjective.Items.Text"),
+        (QStringList{"予測", "逆解析", "灌水量の最適化"}));
+    QVERIFY(w.messages()[1].isEmpty());
+    // Case defaults do not reset the language.
+    w.currentCase().SetDefaultValues();
+    QCOMPARE(w.currentCase().Lang, tavro::LangJapanese);
+    const tavro::LanguageLayout ja = tavro::LayoutFor(w.currentCase().Lang);
+    QVERIFY(!ja.ordinalLabelsVisible);
+    QCOMPARE(ja.generalTimeFieldsX, 160);
+    QCOMPARE(ja.reportValueX, 90);
+    QVERIFY(QApplication::font().families().contains("Noto Sans CJK JP"));
+    QCOMPARE(tavro::CurveTitle(w.currentCase().Lang, "の水分保持曲線", "Loam"),
+             QString("Loamの水分保持曲線"));
+  }
+
+  void withoutALanguageFileTheBuiltInTextsStay() {
+    Folders f;
+    f.writeSettings({});
+    MainWindow w(Options(f));
+    QCOMPARE(w.currentCase().Lang, tavro::LangEnglish);
+    QCOMPARE(w.action("Open1")->text(), QString("&Open..."));
+    QCOMPARE(w.action("ToolButton3")->toolTip(), QString("Edit conditions and retry."));
+    QCOMPARE(
+        w.messages()[1],
+        QString(
+            "The information file has been modified. Do you want to save current informations?"));
+    const tavro::LanguageLayout en = tavro::LayoutFor(w.currentCase().Lang);
+    QVERIFY(en.ordinalLabelsVisible);
+    QCOMPARE(en.reportValueX, 150);
+    QCOMPARE(tavro::CurveTitle(1, "Retention curve", "Loam"), QString("Retention curve\r\nLoam"));
+  }
+
+  // The shipped language files name every key the main window and the recent-files
+  // dialog read, so that no text comes out empty.
+  void shippedLanguageFilesAreComplete_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("lang");
+    QTest::newRow("English") << TAVRO_DATA "/TAVRO_1D.lng" << 1;
+    QTest::newRow("Japanese") << TAVRO_DATA "/lang/ja/TAVRO_1D.lng" << 128;
+  }
+  void shippedLanguageFilesAreComplete() {
+    QFETCH(QString, file);
+    QFETCH(int, lang);
+    const tavro::LanguageFile l(file);
+    QVERIFY(l.exists());
+    QCOMPARE(l.integer("RecentFile", "LANG", 0), lang);
+    for (const char* key : {"Label1.Caption", "Label2.Caption", "btnOpen.Caption",
+                            "btnOther.Caption", "btnNew.Caption", "btnAnime.Caption"})
+      QVERIFY2(!l.value("RecentFile", key).isEmpty(), key);
+    Folders f;
+    f.writeSettings({});
+    tavro::AppPaths paths = f.paths();
+    paths.languageFile = file;
+    MainWindowOptions o = Options(f);
+    o.paths = paths;
+    MainWindow w(o);
+    for (const char* key : {"File1", "Open1", "SaveAs1", "Exit1", "IG", "ISP", "Execute1", "Output",
+                            "Help1", "About1", "ToolButton1", "tbSaveProfile"})
+      QVERIFY2(!w.action(key)->text().isEmpty(), key);
+    for (int i = 1; i <= 34; ++i)
+      QVERIFY2(!w.messages()[i].isEmpty(), qPrintable(QString::number(i)));
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"

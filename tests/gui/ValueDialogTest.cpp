@@ -1,0 +1,152 @@
+// The value-entry dialog, its use by the case reader, and the about box.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "dialogs/GreetingBox.h"
+#include "dialogs/MyMsgDlg.h"
+
+using namespace testing;
+using tavro::TMyMessageDlg;
+
+class ValueDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layoutWithAUnit() {
+    TMyMessageDlg d;
+    QRect prompt, field, unit, panel, ok, help;
+    int width = 0, height = 0;
+    d.exec = [&](TMyMessageDlg& dlg) {
+      prompt = dlg.promptLabel()->geometry();
+      field = dlg.field()->geometry();
+      unit = dlg.unitLabel()->geometry();
+      panel = dlg.buttonPanel()->geometry();
+      ok = dlg.okButton()->geometry();
+      help = dlg.helpButton()->geometry();
+      width = dlg.width();
+      height = dlg.height();
+      return int(QDialog::Accepted);
+    };
+    d.ReceiveString("", "Lowest head", "cm", "-160", 50, 1);
+    QCOMPARE(prompt, QRect(16, 20, 100, 14));
+    QCOMPARE(field.left(), 16 + 100 + 5);
+    QCOMPARE(field.top(), 18);
+    QCOMPARE(field.width(), 50);
+    QCOMPARE(unit.left(), field.left() + 50 + 5);
+    QCOMPARE(unit.top(), prompt.top());
+    QCOMPARE(width, unit.left() + unit.width() + 24);
+    QCOMPARE(panel, QRect(0, field.bottom() + 1 + 15, width - 2, panel.height()));
+    QCOMPARE(height, panel.bottom() + 1 + 5);
+    QCOMPARE(ok.width(), width / 5);
+    QCOMPARE(ok.left(), int(std::lround(1.25 * width)) / 5);
+    QCOMPARE(help.left(), int(std::lround(2.75 * width)) / 5);
+    QVERIFY(d.promptLabel() == nullptr);  // the request's controls are freed
+  }
+
+  void layoutWithoutAUnit() {
+    TMyMessageDlg d;
+    QRect prompt, field;
+    int width = 0;
+    d.exec = [&](TMyMessageDlg& dlg) {
+      prompt = dlg.promptLabel()->geometry();
+      field = dlg.field()->geometry();
+      width = dlg.width();
+      return int(QDialog::Accepted);
+    };
+    d.ReceiveString("Comment", "Describe the case", "", "", 50, 1);
+    QCOMPARE(field.left(), 16);
+    QCOMPARE(field.top(), prompt.bottom() + 1 + 8);
+    QCOMPARE(field.width(), 413);
+    QCOMPARE(width, 16 + 413 + 24);
+  }
+
+  void multiByteTextGetsTheSmallerFont() {
+    TMyMessageDlg d;
+    int size = 0;
+    d.exec = [&](TMyMessageDlg& dlg) {
+      size = dlg.font().pointSize();
+      return int(QDialog::Accepted);
+    };
+    d.ReceiveString("", "最終時間", "h", "1", 50, 1);
+    QCOMPARE(size, 9);
+  }
+
+  // What each request returns, by what the user typed and how the dialog was closed.
+  void answers_data() {
+    QTest::addColumn<QStringList>("typed");  // per showing; "" leaves the field untouched
+    QTest::addColumn<QList<bool>>("okPressed");
+    QTest::addColumn<QString>("result");  // "none": cancelled
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("untouched, window closed: the default")
+        << QStringList{""} << QList<bool>{false} << "2.5" << 0;
+    QTest::newRow("a number") << QStringList{"1e-3"} << QList<bool>{true} << "0.001" << 0;
+    QTest::newRow("not a number, then a number")
+        << QStringList{"ten", "10"} << QList<bool>{true, true} << "10" << 1;
+    QTest::newRow("not a number, window closed: cancelled")
+        << QStringList{"ten"} << QList<bool>{false} << "none" << 0;
+  }
+  void answers() {
+    QFETCH(QStringList, typed);
+    QFETCH(QList<bool>, okPressed);
+    QFETCH(QString, result);
+    QFETCH(int, refusals);
+    TMyMessageDlg d;
+    int shown = 0, refused = 0;
+    d.refuse = [&](const QString&) { ++refused; };
+    d.exec = [&](TMyMessageDlg& dlg) {
+      if (!typed[shown].isEmpty()) dlg.field()->setText(typed[shown]);
+      return int(okPressed[shown++] ? QDialog::Accepted : QDialog::Rejected);
+    };
+    const std::optional<double> v = d.ReceiveFloat("", "final time", "h", 2.5, 50, 1);
+    QCOMPARE(v ? QString::number(*v) : QString("none"), result);
+    QCOMPARE(refused, refusals);
+    QCOMPARE(shown, typed.size());
+  }
+
+  void integersRefuseFractions() {
+    TMyMessageDlg d;
+    QStringList defaults;
+    int refused = 0;
+    d.refuse = [&](const QString&) { ++refused; };
+    d.exec = [&](TMyMessageDlg& dlg) {
+      defaults << dlg.field()->text();
+      dlg.field()->setText(defaults.size() == 1 ? "2.5" : "3");
+      return int(QDialog::Accepted);
+    };
+    QCOMPARE(d.ReceiveInteger("", "layers", "  ", 1, 30, 1), std::optional<long long>(3));
+    QCOMPARE(defaults, (QStringList{"1", "2.5"}));  // asked again with what was typed
+    QCOMPARE(refused, 1);
+  }
+
+  // The case reader asks for a value that does not convert, with the reader's texts.
+  void theCaseReaderAsksThroughTheDialog() {
+    Folders f;
+    f.writeSettings({});
+    WriteText(f.exe + "/Cases/bad.in", ReadText(TAVRO_FIXTURES "/case/bad_real.in"));
+    tavro::MainWindow w(TestOptions(f));
+    QString caption, prompt;
+    w.valueDialog().exec = [&](TMyMessageDlg& dlg) {
+      caption = dlg.windowTitle();
+      prompt = dlg.promptLabel()->text();
+      dlg.field()->setText("36");
+      return int(QDialog::Accepted);
+    };
+    QVERIFY(w.OpenCaseFile(f.exe + "/Cases/bad.in"));
+    QCOMPARE(caption, QString("Please input the value of .."));
+    QCOMPARE(prompt, QString("final time"));
+    QCOMPARE(w.currentCase().T_end, 36.0);
+  }
+
+  void aboutBoxShowsTheVersion() {
+    tavro::TGreetingBox box;
+    auto* version = box.findChild<QLabel*>("version");
+    QVERIFY(version);
+    QCOMPARE(version->text(), QString("ver. 2.21"));
+  }
+};
+
+QTEST_MAIN(ValueDialogTest)
+#include "ValueDialogTest.moc"
