@@ -1,5 +1,6 @@
 #include "app/EngineRun.h"
 
+#include "engine/IrrigationOptimisation.h"
 #include "engine/Simulator.h"
 #include "materials/SoilPlantFiles.h"
 #include "util/NumberFormat.h"
@@ -7,14 +8,19 @@
 namespace tavro {
 
 RunResult RunWithEngine(Case& c, Host& host) {
-  if (c.Mode != 1)
+  if (c.Mode == 2)
     return {false,
-            "Only predictions can be run in this version of TAVRO_1D; the inverse "
-            "parameter estimation and the optimisation of the irrigation amount are "
-            "not built yet."};
+            "The inverse parameter estimation is not built into this version of TAVRO_1D yet."};
   // The run has its own soil, so that the window's copy stays untouched meanwhile.
   SoilPlantFiles materials;
   for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
+  if (c.Mode == 3) {
+    const IrrigationOptimum best = OptimiseIrrigationAmount(c, materials.soil(), host);
+    if (best.stopped) return {false, "The optimisation was stopped."};
+    host.message("The best irrigation amount is " + FormatFloat("0.000", best.amount) +
+                 " cm; every evaluation is listed in " + c.CaseName + "_Irg.csv.");
+    return {true, {}};
+  }
   TSimulator sim(c, materials.soil(), host);
   const RunSummary r = sim.Simulate();
   const std::string at = FloatToStr(sim.Time_) + " " + c.SMHD;

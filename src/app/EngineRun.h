@@ -6,9 +6,9 @@
 
 namespace tavro {
 
-// A prediction: the soil files of the case are read afresh for the run, the simulator
-// runs to the end, and stops between time steps when the host asks it to. The inverse
-// estimation and the irrigation optimisation answer that they are not built yet.
+// A prediction or an irrigation-amount optimisation: the soil files of the case are read
+// afresh for the run, the simulator runs to the end, and stops between time steps when the
+// host asks it to. The inverse estimation answers that it is not built yet.
 RunResult RunWithEngine(Case& c, Host& host);
 
 }  // namespace tavro

@@ -12,6 +12,7 @@
 #include "case/CaseSummary.h"
 #include "case/MaterialFiles.h"
 #include "cli/CliHost.h"
+#include "engine/IrrigationOptimisation.h"
 #include "engine/Simulator.h"
 #include "materials/CurveDataFiles.h"
 #include "materials/SoilPlantFiles.h"
@@ -106,12 +107,25 @@ int Run(const std::string& file, const ExperimentOptions& x) {
     c->ArtCEVWC = x.cvVWC;
     c->ArtCEPsychro = x.cvPsychro;
   }
-  if (c->Mode != 1) {
-    std::cerr << "tavro1d: " << c->CaseName << ".in: only predictions (Mode = 1) run from the "
-              << "command line in this version; this case has Mode = " << int(c->Mode) << "\n";
+  if (c->Mode == 2) {
+    std::cerr << "tavro1d: " << c->CaseName << ".in: the inverse parameter estimation "
+              << "(Mode = 2) does not run in this version\n";
     return ExitProblems;
   }
   CliHost::CatchInterrupt();
+  if (c->Mode == 3) {
+    std::cout << "Optimising the irrigation amount of " << c->CaseName << ".in\n" << std::flush;
+    const IrrigationOptimum best = OptimiseIrrigationAmount(*c, materials.soil(), host);
+    if (best.stopped) {
+      std::cerr << "\ntavro1d: stopped; no result files were written\n";
+      return ExitProblems;
+    }
+    std::cout << "amount (cm), CumTr (cm), value\n";
+    for (const auto& line : best.log) std::cout << line << "\n";
+    std::cout << "Best irrigation amount: " << FormatFloat("0.000", best.amount) << " cm (log in "
+              << c->CaseName << "_Irg.csv; results of the final run beside the case)\n";
+    return best.lastRun.failure.empty() ? ExitOk : ExitProblems;
+  }
   TSimulator sim(*c, materials.soil(), host);
   const std::uint64_t seed =
       x.seed ? *x.seed : static_cast<std::uint64_t>(std::random_device{}());
