@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the water-flow engine on the benchmark cases and reports ns per node-iteration
-# (one node in one pass of the liquid loop). Usage: bench/engine.sh [BUILD_DIR]
+# (one node in one pass of the liquid loop), and the share of each process in the coupled
+# case (heat, vapour and solute under 30 days of weather). Usage: bench/engine.sh [BUILD_DIR]
 # Build first in release mode, for example:
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRO_BUILD_GUI=OFF
 #   cmake --build build-release && bench/engine.sh build-release
@@ -12,13 +13,12 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cp "$TOP"/bench/cases/* "$WORK"/
 printf '%-20s %8s %8s %10s %14s %10s %14s\n' case cells steps solutions node-iters seconds ns/node-iter
-for c in Bench100 Bench500 BenchHysteresis; do
+shares=""
+for c in Bench100 Bench500 BenchHysteresis BenchCoupled; do
   best=""
   for rep in 1 2 3; do
-    t0=$(date +%s.%N)
     out=$("$TOOL" run "$WORK/$c.in")
-    t1=$(date +%s.%N)
-    s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    s=$(echo "$out" | grep '^Cells:' | sed -E 's/.*time loop: ([0-9.]+) s.*/\1/')
     if [ -z "$best" ] || awk -v s="$s" -v b="$best" 'BEGIN { exit !(s < b) }'; then best=$s; fi
   done
   line=$(echo "$out" | grep '^Cells:')
@@ -28,5 +28,9 @@ for c in Bench100 Bench500 BenchHysteresis; do
   iters=$(echo "$line" | sed -E 's/.*node-iterations: ([0-9]+).*/\1/')
   ns=$(awk -v s="$best" -v n="$iters" 'BEGIN { print s * 1e9 / n }')
   printf '%-20s %8s %8s %10s %14s %10.3f %14.1f\n' "$c" "$cells" "$steps" "$sols" "$iters" "$best" "$ns"
+  shares="$shares$c: $(echo "$out" | grep '^Share' | sed 's/Share of the time steps: //')"$'\n'
 done
-echo "(whole-process wall time, best of 3: reading the case and writing the result files included)"
+echo
+echo "Share of the time steps per process:"
+printf "%s" "$shares"
+echo "(time loop only, best of 3 runs; ns/node-iter divides it by the node-iterations of the liquid loop)"

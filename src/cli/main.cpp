@@ -138,7 +138,8 @@ int Run(const std::string& file, const ExperimentOptions& x) {
     return ExitProblems;
   }
   std::cout << "Cells: " << sim.N << ", steps: " << r.steps << ", linear solutions: "
-            << r.solutions << ", node-iterations: " << r.solutions * sim.N << "\n"
+            << r.solutions << ", node-iterations: " << r.solutions * sim.N
+            << ", time loop: " << FormatFloat("0.0000", r.runSeconds) << " s\n"
             << "Water (cm): initial storage " << FormatFloat("0.0000", sim.W_Storage_Ini)
             << ", final " << FormatFloat("0.0000", sim.W_Storage_Old) << ", infiltration "
             << FormatFloat("0.0000", sim.CumInfilt) << ", drainage "
@@ -159,6 +160,17 @@ int Run(const std::string& file, const ExperimentOptions& x) {
   if (c->Heat)
     std::cout << "Cumulative energy-balance error: " << FormatFloat("0.000000", sim.ECumRError)
               << "\n";
+  double total = 0;
+  for (double t : r.processSeconds) total += t;
+  if (total > 0) {
+    const char* names[] = {"atmosphere", "vapour", "liquid", "solute", "heat"};
+    std::cout << "Share of the time steps:";
+    for (size_t k = 0; k < r.processSeconds.size(); ++k)
+      if (r.processSeconds[k] > 0)
+        std::cout << " " << names[k] << " " << FormatFloat("0.0", 100 * r.processSeconds[k] / total)
+                  << " %";
+    std::cout << "\n";
+  }
   if (c->AllowRecord == 1)
     std::cout << "Wrote " << c->CaseName << "_profile.csv, _flux.csv"
               << (c->NumObs > 0 ? " and _observation1.." + std::to_string(c->NumObs) + ".csv" : "")

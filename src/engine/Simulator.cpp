@@ -270,15 +270,31 @@ RunSummary TSimulator::Simulate() {
   c_.StopCalc = 0;
   while (Time_ < c_.T_end) {
     try {
+      auto clock = std::chrono::steady_clock::now();
+      auto lap = [&](int process) {  // wall time of each process, for the run summary
+        const auto now = std::chrono::steady_clock::now();
+        summary_.processSeconds[static_cast<size_t>(process)] +=
+            std::chrono::duration<double>(now - clock).count();
+        clock = now;
+      };
       if (c_.Water) {
-        if (!CalculateAtmos_BC()) break;
+        const bool atmosphereOk = CalculateAtmos_BC();
+        lap(0);
+        if (!atmosphereOk) break;
         CalculateVaporMovement(N);
-        if (!CalculateLiquidFlow()) break;
+        lap(1);
+        const bool liquidOk = CalculateLiquidFlow();
+        lap(2);
+        if (!liquidOk) break;
       }
-      if (c_.Solute) CalculateSoluteMovement();
+      if (c_.Solute) {
+        CalculateSoluteMovement();
+        lap(3);
+      }
       if (c_.Heat) {
         CalculateHeatMovement();
         CalculateHeatMovementInSnow();
+        lap(4);
       }
     } catch (const std::exception& e) {
       // A failed step ends the run, which still writes what it has.

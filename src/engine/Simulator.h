@@ -30,6 +30,8 @@ struct RunSummary {
   long solutions = 0;      // linear solutions of the water equation
   long refusedHeads = 0;   // node solutions outside (-1e10, 100) cm that were not taken
   double runSeconds = 0;
+  // Wall time per process: atmosphere, vapour, liquid, solute, heat (s).
+  std::array<double, 5> processSeconds{};
 };
 
 class TSimulator {
