@@ -381,7 +381,8 @@ TEST(CaseFileTest, AnsweredRealsAreNotRounded) {
 TEST(CaseFileTest, BadFilesGiveClearErrorsAndLeaveTheCaseAlone) {
   TempDir dir;
   WriteFileAtomic(dir / "empty.in", "");
-  WriteFileAtomic(dir / "garbage.in", std::string("\x00\xff\x13version \x01\x02=\n==\xfe", 20));
+  const char garbage[] = "\x00\xff\x13version \x01\x02=\n==\xfe";
+  WriteFileAtomic(dir / "garbage.in", std::string(garbage, sizeof garbage - 1));
   const struct {
     std::string file;
     std::string mentions;
