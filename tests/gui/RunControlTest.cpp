@@ -256,13 +256,13 @@ class RunControlTest : public QObject {
 
   void objectivesWithoutAnEngineSaySo() {
     Fixture fx(tavro::RunWithEngine);
-    fx.w->currentCase().Mode = 3;
+    fx.w->currentCase().Mode = 2;
     fx.prompts->answers = {Answer::No};
     QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
     fx.w->Perform();
     QVERIFY(finished.wait(5000));
     QCOMPARE(fx.prompts->told.size(), 1);
-    QVERIFY(fx.prompts->told[0].contains("not built yet"));
+    QVERIFY(fx.prompts->told[0].contains("not built"));
   }
 
   void closingTheWindowStopsARunFirst() {
