@@ -2,24 +2,11 @@
 // bottom conductance and the seepage face.
 #include <cmath>
 
+#include "engine/SeriesInterpolation.h"
 #include "engine/Simulator.h"
 #include "materials/Soil.h"
 
 namespace tavro {
-
-double TSimulator::Interpolate(const OffsetArray<double, 0, 2000>& t,
-                               const OffsetArray<double, 0, 2000>& v, int count, int& pointer,
-                               double previous) const {
-  int k = pointer;
-  while (k < count && t[k] < Time_) ++k;
-  pointer = k;
-  if (count < 0) return previous;
-  if (k >= count && t[count] < Time_) return v[count];  // past the last row: hold it
-  if (k < 1) return previous;
-  const double t1 = t[k - 1], t2 = t[k];
-  if (!(t1 < t2)) return previous;
-  return ((Time_ - t1) * v[k] + (t2 - Time_) * v[k - 1]) / (t2 - t1);
-}
 
 void TSimulator::SurfaceFlux() {
   switch (c_.U_BC_type) {
@@ -28,7 +15,7 @@ void TSimulator::SurfaceFlux() {
     case 3:
     case 4:
       if (QLtopFromFile_ || c_.Mode == 3)
-        Q_irg = Interpolate(c_.T_QL_top, c_.QLtop, c_.Num_QLtop_Data, QLtop_Done, Q_irg);
+        Q_irg = InterpolateSeries(c_.T_QL_top, c_.QLtop, c_.Num_QLtop_Data, QLtop_Done, Time_, Q_irg);
       break;
     default: break;
   }
@@ -69,7 +56,7 @@ bool TSimulator::LowerBoundary() {
     case 1: P[n + 1] = c_.P_bot + c_.DZ[n] / 2; break;
     case 2: P[n + 1] = P[n]; break;
     case 4:
-      P[n + 1] = Interpolate(c_.T_P_bot, c_.PBot, c_.NumPBotData, PBot_Done, P[n + 1]);
+      P[n + 1] = InterpolateSeries(c_.T_P_bot, c_.PBot, c_.NumPBotData, PBot_Done, Time_, P[n + 1]);
       break;
     case 5: {
       if (c_.T_outflow[1] == 0 && Outflow_Done == 1) Outflow_Done = 2;

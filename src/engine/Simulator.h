@@ -172,8 +172,6 @@ class TSimulator {
   void BottomConductance();
   void SeepageFace();
   void GhostWaterContent();
-  double Interpolate(const OffsetArray<double, 0, 2000>& t, const OffsetArray<double, 0, 2000>& v,
-                     int count, int& pointer, double previous) const;
 
   double WaterContentAt(int i, double h);
   void WriteHistoryProfile();

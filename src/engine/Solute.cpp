@@ -3,31 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SeriesInterpolation.h"
 #include "engine/Simulator.h"
 #include "materials/Soil.h"
 
 namespace tavro {
 
-namespace {
-
-using Series1000 = OffsetArray<double, 0, 1000>;
-
-// Linear interpolation of a (time, value) series with a forward-only pointer; past the
-// last row the last value holds.
-double SeriesAt(const Series1000& t, const Series1000& v, int count, int& pointer, double time,
-                double previous) {
-  int k = pointer;
-  while (k < count && t[k] < time) ++k;
-  pointer = k;
-  if (count < 0) return previous;
-  if (k >= count && t[count] < time) return v[count];
-  if (k < 1) return previous;
-  const double t1 = t[k - 1], t2 = t[k];
-  if (!(t1 < t2)) return previous;
-  return ((time - t1) * v[k] + (t2 - time) * v[k - 1]) / (t2 - t1);
-}
-
-}  // namespace
 
 double TSimulator::TortuosityFactor(double s, int l) {
   auto direct = [&](double x) {
@@ -88,11 +69,11 @@ void TSimulator::CalculateSoluteMovement() {
     Time_CRWM = Time_;
   }
   if (c_.S_U_BC_type == 2)
-    c_.C_irg = SeriesAt(c_.T_C_irg, c_.CIrg, c_.NumCIrgData, CIrg_Done, Time_, c_.C_irg);
+    c_.C_irg = InterpolateSeries(c_.T_C_irg, c_.CIrg, c_.NumCIrgData, CIrg_Done, Time_, c_.C_irg);
   // Salt enters only with water (rain carries none).
   QS[0] = SurfaceInputBlocked ? 0 : c_.C_irg * Q_irg;
   if (c_.S_L_BC_type == 2)
-    c_.C_bot = SeriesAt(c_.T_C_bot, c_.CBot, c_.NumCBotData, CBot_Done, Time_, c_.C_bot);
+    c_.C_bot = InterpolateSeries(c_.T_C_bot, c_.CBot, c_.NumCBotData, CBot_Done, Time_, c_.C_bot);
   C[n + 1] = c_.S_L_BC_type == 3 ? C[n] : c_.C_bot;
 
   WB[0] = W[1];
