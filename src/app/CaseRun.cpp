@@ -2,7 +2,11 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <cmath>
 #include <exception>
+#include <limits>
+
+#include "engine/Simulator.h"
 
 namespace tavro {
 
@@ -14,7 +18,9 @@ RunResult EngineNotAvailable(Case&, Host&) {
 
 // What the run sees of the user: the stop flag, and messages that go to the window.
 // Nobody can answer a question during a run, so a value that does not convert fails it.
-class CaseRunner::WorkerHost : public Host {
+// At each recording instant the run copies what the figure needs (in its own thread) and
+// tells the window, which draws the copy; the live engine never reaches the window.
+class CaseRunner::WorkerHost : public Host, public RunDisplay {
  public:
   explicit WorkerHost(CaseRunner& runner) : runner_(runner) {}
   std::optional<double> askFloat(const std::string&, const std::string&, double,
@@ -32,9 +38,53 @@ class CaseRunner::WorkerHost : public Host {
   }
   bool stopRequested() override { return runner_.stop_; }
 
+  void recorded(const TSimulator& sim) override {
+    const Case& c = *runner_.work_;
+    runner_.records_ = c.Counter;
+    if (c.Int_rec > 0) runner_.expected_ = static_cast<int>(std::ceil(c.T_end / c.Int_rec));
+    if (runner_.graph_ && c.Mode != 2) hand(sim);
+    sumBefore_ = sim.AvDt;
+    stepsBefore_ = c.NAvDT;
+    notify();
+  }
+  void fieldCapacity(double wfc) override { wfc_ = wfc; }
+  void finalState(const TSimulator& sim) override {
+    hand(sim);
+    notify();
+  }
+  void reset() {
+    wfc_ = std::numeric_limits<double>::quiet_NaN();
+    sumBefore_ = 0;
+    stepsBefore_ = 0;
+  }
+
  private:
+  void hand(const TSimulator& sim) {
+    auto f = std::make_shared<FigureSnapshot>(
+        TakeSnapshot(sim, *runner_.work_, wfc_, sumBefore_, stepsBefore_));
+    std::lock_guard lock(runner_.snapshotMutex_);
+    runner_.snapshot_ = f;
+  }
+  void notify() {
+    if (runner_.notifyPending_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        &runner_,
+        [r = &runner_] {
+          r->notifyPending_ = false;
+          emit r->recorded();
+        },
+        Qt::QueuedConnection);
+  }
   CaseRunner& runner_;
+  double wfc_ = std::numeric_limits<double>::quiet_NaN();
+  double sumBefore_ = 0;  // the engine's step sums at the last recording instant
+  int stepsBefore_ = 0;
 };
+
+std::shared_ptr<FigureSnapshot> CaseRunner::takeSnapshot() {
+  std::lock_guard lock(snapshotMutex_);
+  return std::move(snapshot_);
+}
 
 CaseRunner::CaseRunner(RunCase run, QObject* parent)
     : QObject(parent), run_(std::move(run)), host_(std::make_unique<WorkerHost>(*this)) {
@@ -52,6 +102,10 @@ bool CaseRunner::start(std::unique_ptr<Case> work) {
   work_ = std::move(work);
   stop_ = false;
   result_ = {};
+  records_ = 0;
+  expected_ = 0;
+  host_->reset();
+  takeSnapshot();
   thread_ = QThread::create([this] {
     try {
       result_ = run_(*work_, *host_);

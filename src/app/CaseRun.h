@@ -8,10 +8,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "case/Case.h"
 #include "core/Host.h"
+#include "results/Figure.h"
 
 class QThread;
 
@@ -46,9 +48,17 @@ class CaseRunner : public QObject {
   void wait();
   // The case as the finished run left it.
   std::unique_ptr<Case> takeCase() { return std::move(work_); }
+  // The latest figure handed over by the run (null when none is waiting). Only the last
+  // one is kept: a slow window skips figures rather than holding the run up.
+  std::shared_ptr<FigureSnapshot> takeSnapshot();
+  // Recording instants passed and expected in the current run.
+  int recordsDone() const { return records_; }
+  int recordsExpected() const { return expected_; }
 
  signals:
   void message(const QString& text);
+  // A recording instant has passed: a new figure when drawing is on, else only progress.
+  void recorded();
   void finished(bool ok, const QString& message);
 
  private:
@@ -60,6 +70,10 @@ class CaseRunner : public QObject {
   QThread* thread_ = nullptr;
   std::atomic<bool> stop_{false};
   std::atomic<bool> graph_{false};
+  std::atomic<int> records_{0}, expected_{0};
+  std::atomic<bool> notifyPending_{false};
+  std::mutex snapshotMutex_;
+  std::shared_ptr<FigureSnapshot> snapshot_;
 };
 
 }  // namespace tavro

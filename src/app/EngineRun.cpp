@@ -3,6 +3,7 @@
 #include "engine/IrrigationOptimisation.h"
 #include "engine/Simulator.h"
 #include "materials/SoilPlantFiles.h"
+#include "results/Figure.h"
 #include "util/NumberFormat.h"
 
 namespace tavro {
@@ -14,6 +15,14 @@ RunResult RunWithEngine(Case& c, Host& host) {
   // The run has its own soil, so that the window's copy stays untouched meanwhile.
   SoilPlantFiles materials;
   for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
+  auto* display = dynamic_cast<RunDisplay*>(&host);
+  if (display && c.Water) {
+    // Field capacity for the report: θ of layer 1 at K = 1e-6 cm/s.
+    try {
+      display->fieldCapacity(materials.soil().Water_Content_at_given_K(1e-6 * c.T_unit, 1));
+    } catch (const std::exception&) {
+    }
+  }
   if (c.Mode == 3) {
     const IrrigationOptimum best = OptimiseIrrigationAmount(c, materials.soil(), host);
     if (best.stopped) return {false, "The optimisation was stopped."};
@@ -23,6 +32,7 @@ RunResult RunWithEngine(Case& c, Host& host) {
   }
   TSimulator sim(c, materials.soil(), host);
   const RunSummary r = sim.Simulate();
+  if (display) display->finalState(sim);
   const std::string at = FloatToStr(sim.Time_) + " " + c.SMHD;
   if (r.stopped) return {false, "The run was stopped at time " + at + "."};
   if (!r.failure.empty()) return {false, "The run ended early at time " + at + ": " + r.failure};

@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -142,14 +144,20 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   summary_ = new QPlainTextEdit(this);
   summary_->setReadOnly(true);
   summary_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  setCentralWidget(summary_);
+  // The case summary until a run starts, then the charts of the run.
+  chartView_ = new ChartView;
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(chartView_);
+  scroll->setObjectName("ChartArea");
+  central_ = new QStackedWidget(this);
+  central_->addWidget(summary_);
+  central_->addWidget(scroll);
+  setCentralWidget(central_);
+  connect(runner_.get(), &CaseRunner::recorded, this, &MainWindow::onRecorded);
   if (!startupProblem_.isEmpty()) panel0_->setText(startupProblem_);
 
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(esc, &QShortcut::activated, this, [this] {
-    case_->StopCalc = 1;
-    runner_->requestStop();
-  });
+  connect(esc, &QShortcut::activated, this, &MainWindow::StopRun);
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
   connect(f2, &QShortcut::activated, this, [this] {
     case_->Graph = case_->Graph == 1 ? 0 : 1;
@@ -158,7 +166,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   updateCaption();
   Language();
-  resize(900, 640);
+  // The drawing surface (1000 × 600 px) with the menus, tools and status bar.
+  resize(1020, 720);
 }
 
 MainWindow::~MainWindow() {
@@ -339,13 +348,24 @@ void MainWindow::Language() {
     f.setFamilies({"Noto Sans CJK JP", "Noto Sans JP", englishFont_.family()});
   }
   QApplication::setFont(f);
+  applyChartTexts();
+}
+
+void MainWindow::applyChartTexts() {
+  TCharts& ch = chartView_->charts();
+  for (int i = 1; i <= MainMessages::Count; ++i) ch.MSG[i] = msg_[i];
+  ch.S.Lang = case_->Lang;
+  ch.HyperText.Lang = case_->Lang;
 }
 
 void MainWindow::updateCaption() {
   setWindowTitle("TAVRO_1D - " + Q(ExtractFileName(case_->CaseName)));
 }
 
-void MainWindow::showCaseSummary() { summary_->setPlainText(Q(CaseSummary(*case_))); }
+void MainWindow::showCaseSummary() {
+  summary_->setPlainText(Q(CaseSummary(*case_)));
+  central_->setCurrentWidget(summary_);
+}
 
 void MainWindow::updateInputMenu() {
   const Case& c = *case_;
@@ -486,6 +506,11 @@ void MainWindow::FileSaveQuery() {
     case_->AllowPerform = 0;
 }
 
+void MainWindow::StopRun() {
+  case_->StopCalc = 1;
+  runner_->requestStop();
+}
+
 bool MainWindow::running() const { return runner_ && runner_->running(); }
 
 void MainWindow::waitForRun() {
@@ -505,7 +530,16 @@ void MainWindow::Perform() {
     if (answer == Prompts::Answer::Cancel) return;
     c.Graph = answer == Prompts::Answer::Yes ? 1 : 0;
   }
+  Execute(c.Graph == 1);
+}
+
+void MainWindow::Execute(bool graph) {
+  if (running()) return;
+  Case& c = *case_;
+  c.Graph = graph ? 1 : 0;
   panel0_->setText(msg_[2]);
+  applyChartTexts();
+  central_->setCurrentIndex(1);
   c.StopCalc = 0;
   runner_->setGraph(c.Graph == 1);
   setCommandsEnabled(false);
@@ -528,6 +562,18 @@ void MainWindow::onRunFinished(bool ok, const QString& message) {
   if (!runMessages_.isEmpty()) options_.prompts->inform(this, runMessages_.join('\n'));
   runMessages_.clear();
   emit runFinished(ok);
+}
+
+// A recording instant of the run: its figure when drawing is on, else a step of the bar.
+void MainWindow::onRecorded() {
+  if (const std::shared_ptr<FigureSnapshot> f = runner_->takeSnapshot()) {
+    DrawFigure(chartView_->charts(), *f);
+    chartView_->refresh();
+    emit figureDrawn(f->S.Time_);
+  }
+  if (!running() || runner_->recordsExpected() <= 0) return;
+  progress_->setRange(0, runner_->recordsExpected());
+  progress_->setValue(std::min(runner_->recordsDone(), runner_->recordsExpected()));
 }
 
 }  // namespace tavro

@@ -14,11 +14,13 @@
 #include "app/Wizard.h"
 #include "case/Case.h"
 #include "case/MaterialFiles.h"
+#include "results/ChartView.h"
 
 class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QStackedWidget;
 
 namespace tavro {
 
@@ -56,6 +58,10 @@ class MainWindow : public QMainWindow {
   bool CheckModified();
   void FileSaveQuery();
   void Perform();
+  // Starts the run without the question about graphs (Perform asks it first).
+  void Execute(bool graph);
+  // Esc: the run stops at its next time step.
+  void StopRun();
   void Language();
   void About();
 
@@ -70,9 +76,13 @@ class MainWindow : public QMainWindow {
   QLabel* statusPanel() const { return panel0_; }
   QProgressBar* progressBar() const { return progress_; }
   TMyMessageDlg& valueDialog() { return *valueDialog_; }
+  // The drawing surface with the charts and the report.
+  ChartView* chartView() const { return chartView_; }
 
  signals:
   void runFinished(bool ok);
+  // The run-time figure of simulated time `time` (the case's time unit) has been drawn.
+  void figureDrawn(double time);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,6 +99,8 @@ class MainWindow : public QMainWindow {
   void showCaseSummary();
   void setCommandsEnabled(bool on);
   void onRunFinished(bool ok, const QString& message);
+  void onRecorded();
+  void applyChartTexts();
   void putOnTop(const QString& caseFile);
   QString settingsFile() const;
 
@@ -110,6 +122,8 @@ class MainWindow : public QMainWindow {
   QLabel* panel0_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPlainTextEdit* summary_ = nullptr;
+  ChartView* chartView_ = nullptr;
+  QStackedWidget* central_ = nullptr;
 };
 
 // The soil and plant files the program reads and writes with a case.

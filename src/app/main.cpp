@@ -7,21 +7,56 @@
 
 namespace {
 
-// Saves a picture of the main window with a case open, for the documentation.
-int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const QString& png) {
+// Nobody answers during a picture: questions get "No", messages are dropped.
+class QuietPrompts : public tavro::Prompts {
+ public:
+  Answer ask(QWidget*, const QString&, const QString&, bool) override { return Answer::No; }
+  void inform(QWidget*, const QString&) override {}
+  QString openCaseFile(QWidget*, const QString&) override { return {}; }
+  QString saveCaseFile(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+bool Save(QWidget& window, const QString& png) {
+  QApplication::processEvents();
+  if (window.grab().save(png)) return true;
+  fprintf(stderr, "TAVRO_1D: could not write %s\n", qPrintable(png));
+  return false;
+}
+
+// Saves a picture of the main window with a case open, for the documentation. With
+// `when` = "end" the case runs with graphs first; with a fraction f (0 < f < 1) the picture
+// shows the first figure at or after f · the final time, and the run is then stopped.
+int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const QString& png,
+               const QString& when) {
   options.autoStart = false;
+  options.prompts = std::make_shared<QuietPrompts>();
   tavro::MainWindow window(std::move(options));
   const QString file = caseFile.isEmpty() ? QString::fromStdString(window.currentCase().ExeDir) +
                                                 "/Examples/Infiltration.in"
                                           : QDir::current().absoluteFilePath(caseFile);
   if (!window.OpenCaseFile(file)) return 1;
   window.show();
-  QApplication::processEvents();
-  if (!window.grab().save(png)) {
-    fprintf(stderr, "TAVRO_1D: could not write %s\n", qPrintable(png));
-    return 1;
+  if (when.isEmpty()) return Save(window, png) ? 0 : 1;
+
+  bool ok = false;
+  const double fraction = when == "end" ? 1.0 : when.toDouble(&ok);
+  if (when != "end" && (!ok || fraction <= 0 || fraction >= 1)) {
+    fprintf(stderr, "TAVRO_1D: --run takes \"end\" or a fraction between 0 and 1\n");
+    return 2;
   }
-  return 0;
+  const double at = fraction * window.currentCase().T_end;
+  bool saved = false, written = false;
+  if (fraction < 1)
+    QObject::connect(&window, &tavro::MainWindow::figureDrawn, &window, [&](double time) {
+      if (saved || time < at) return;
+      saved = true;
+      written = Save(window, png);
+      window.StopRun();
+    });
+  window.Execute(true);
+  window.waitForRun();
+  if (!saved) written = Save(window, png);
+  return written ? 0 : 1;
 }
 
 }  // namespace
@@ -39,13 +74,19 @@ int main(int argc, char** argv) {
       "case", "Case shown by --screenshot (default: the bundled example).", "CASE.in");
   const QCommandLineOption language(
       "language", "Language file to use instead of TAVRO_1D.lng beside the program.", "FILE.lng");
-  parser.addOptions({screenshot, caseOption, language});
+  const QCommandLineOption run(
+      "run",
+      "With --screenshot: run the case with graphs first; WHEN is \"end\", or a fraction of "
+      "the final time at which the picture is taken and the run stopped.",
+      "WHEN");
+  parser.addOptions({screenshot, caseOption, language, run});
   parser.process(app);
 
   tavro::MainWindowOptions options;
   if (parser.isSet(language)) options.paths.languageFile = parser.value(language);
   if (parser.isSet(screenshot))
-    return Screenshot(std::move(options), parser.value(caseOption), parser.value(screenshot));
+    return Screenshot(std::move(options), parser.value(caseOption), parser.value(screenshot),
+                      parser.value(run));
 
   tavro::MainWindow window(std::move(options));
   return app.exec();

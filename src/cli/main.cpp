@@ -77,9 +77,11 @@ int Curves(const std::string& file) {
   CliHost host;
   SoilPlantFiles materials;
   LoadInformations(*c, Absolute(file), host, materials);
-  for (int layer = 1; layer <= c->NumLayer; ++layer)
+  for (int layer = 1; layer <= c->NumLayer; ++layer) {
+    if (!(c->Water || c->Mode == 2)) materials.LoadSoil(layer, *c, host);  // not read with the case
     for (const auto& written : WriteCurveDataFiles(*c, materials.soil(), layer))
       std::cout << "Wrote " << written.string() << "\n";
+  }
   return ExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Simulator.h"
+#include "materials/Plant.h"
 #include "materials/Soil.h"
 
 namespace tavro {
@@ -55,13 +56,9 @@ bool TSimulator::CalculateLiquidFlow() {
   if (TrP > 0 && !c_.PlantName.empty()) {
     for (int i = 1; i <= n; ++i) {
       if (!(NRD[i] > 0)) continue;
-      if (P[i] >= ThresholdPotential) {
-        Alpha_W[i] = 1;
-      } else {
-        const float a = static_cast<float>(std::max(0.0, (PW[i] - P[i]) / c_.PO50));
-        const float b = static_cast<float>(std::max(0.0, P[i] / c_.PM50));
-        Alpha_W[i] = 1 / (1 + std::pow(static_cast<double>(a) + b, c_.PM_));
-      }
+      Alpha_W[i] = P[i] >= ThresholdPotential
+                       ? 1.0
+                       : StressResponse(P[i], PW[i] - P[i], c_.PM50, c_.PO50, c_.PM_);
       Swp[i] = TrP * NRD[i];
       Swr[i] = Alpha_W[i] * Swp[i];
       SW[i] -= Swr[i];

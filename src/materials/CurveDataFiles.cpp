@@ -7,6 +7,7 @@
 #include "case/Case.h"
 #include "materials/Soil.h"
 #include "util/FileIO.h"
+#include "util/Paths.h"
 #include "util/NumberFormat.h"
 
 namespace tavro {
@@ -123,6 +124,8 @@ std::array<fs::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int j,
   std::error_code ec;
   if (base.is_relative()) base = fs::absolute(base, ec);
   const std::string name = soil.SoilName[j];
+  if (name.empty() || !IsPlainFileName(name))
+    throw FileError("layer " + std::to_string(j) + ": no soil is loaded, so no curve files are written");
   const fs::path folder = base / name;
   fs::create_directories(folder, ec);
   if (ec) throw FileError(folder.string() + ": folder cannot be created (" + ec.message() + ")");

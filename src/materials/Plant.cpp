@@ -1,5 +1,6 @@
 #include "materials/Plant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "materials/Soil.h"
 #include "materials/WordReader.h"
 #include "util/FileIO.h"
+#include "util/Paths.h"
 #include "util/NumberFormat.h"
 
 namespace tavro {
@@ -33,15 +35,25 @@ double RootDensity(double z, double drt, double zr0, double brt) {
 }
 
 double StressResponse(double h, double ho, double pm50, double po50, double pm) {
-  return 1 / (1 + std::pow(h / pm50 + ho / po50, pm));
+  // Stresses relative to their 50 % heads, in single precision; wet soil is no stress.
+  const float a = static_cast<float>(std::max(0.0, ho / po50));
+  const float b = static_cast<float>(std::max(0.0, h / pm50));
+  return 1 / (1 + std::pow(static_cast<double>(a) + b, pm));
+}
+
+// A plant name comes from the case file: it may name a file, never a folder elsewhere.
+static const std::string& PlainPlantName(const Case& c) {
+  if (!IsPlainFileName(c.PlantName))
+    throw FileError("plant name \"" + c.PlantName + "\" is not a plain file name");
+  return c.PlantName;
 }
 
 fs::path TPlant::CaseFolderFile(const Case& c) {
-  return fs::path(c.BaseDir) / (c.PlantName + ".dat");
+  return fs::path(c.BaseDir) / (PlainPlantName(c) + ".dat");
 }
 
 fs::path TPlant::LibraryFile(const Case& c) {
-  return fs::path(c.ExeDir) / "PlantProperties" / (c.PlantName + ".dat");
+  return fs::path(c.ExeDir) / "PlantProperties" / (PlainPlantName(c) + ".dat");
 }
 
 bool TPlant::LoadProperties(Case& c) {

@@ -7,6 +7,7 @@
 #include "materials/WordReader.h"
 #include "util/FileIO.h"
 #include "util/NumberFormat.h"
+#include "util/Paths.h"
 
 namespace tavro {
 
@@ -26,10 +27,19 @@ void EnsureFolder(const fs::path& dir) {
 
 }  // namespace
 
-fs::path TSoil::CaseFolderFile(int J) const { return fs::path(BaseDir) / (SoilName[J] + ".dat"); }
+// A soil name comes from the case file: it may name a file, never a folder elsewhere.
+static const std::string& PlainSoilName(const std::string& name) {
+  if (!IsPlainFileName(name))
+    throw FileError("soil name \"" + name + "\" is not a plain file name");
+  return name;
+}
+
+fs::path TSoil::CaseFolderFile(int J) const {
+  return fs::path(BaseDir) / (PlainSoilName(SoilName[J]) + ".dat");
+}
 
 fs::path TSoil::LibraryFile(int J) const {
-  return fs::path(ExeDir) / "Soils" / (SoilName[J] + ".dat");
+  return fs::path(ExeDir) / "Soils" / (PlainSoilName(SoilName[J]) + ".dat");
 }
 
 bool TSoil::LoadProperties(int J, const FileChooser& choose) {

@@ -2,10 +2,13 @@
 
 #include "case/Case.h"
 #include "materials/Plant.h"
+#include "util/FileIO.h"
 
 namespace tavro {
 
 void SoilPlantFiles::LoadSoil(int layer, const Case& c, Host&) {
+  if (c.SoilName[layer].empty())
+    throw FileError(c.CaseName + ".in: layer " + std::to_string(layer) + " names no soil");
   soil_.TakeCaseSettings(c);
   const std::string previous = soil_.SoilName[layer];
   soil_.SoilName[layer] = c.SoilName[layer];

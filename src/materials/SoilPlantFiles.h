@@ -20,7 +20,8 @@ class SoilPlantFiles : public MaterialFiles {
   // a chooser LoadSoil throws a FileError naming the soil and both places.
   void SetSoilChooser(TSoil::FileChooser choose) { choose_ = std::move(choose); }
 
-  // Layers or plants without a name are neither loaded nor written.
+  // A layer without a soil name is a FileError on loading and is not written; a case
+  // without a plant name loads and writes no plant file.
   void LoadSoil(int layer, const Case& c, Host& host) override;
   void SaveSoil(int layer, const Case& c) override;
   std::string SoilText(int layer, const Case& c) override;

@@ -77,6 +77,10 @@ std::string Join(const std::string& root, const std::vector<std::string>& parts,
 
 }  // namespace
 
+bool IsPlainFileName(std::string_view name) {
+  return name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+}
+
 bool Contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
 }

@@ -23,6 +23,9 @@ std::string ExtractFileName(std::string_view name);
 // Extension including the dot ("" when there is none).
 std::string ExtractFileExt(std::string_view name);
 
+// True for a name that stays in its folder: no separator, not "." or "..".
+bool IsPlainFileName(std::string_view name);
+
 // Case-sensitive "contains" helper used by key lookups and name rules.
 bool Contains(std::string_view s, std::string_view part);
 

@@ -65,4 +65,19 @@ TEST_F(SoilPlantFilesTest, NamelessSoilsAndPlantsAreNotWritten) {
 }
 
 }  // namespace
+TEST_F(SoilPlantFilesTest, NamesFromTheCaseStayInTheirFolders) {
+  fs::create_directories(tmp.path() / "case");
+  c.BaseDir = (tmp.path() / "case").string();
+  for (const std::string name : {"../Loam", "/etc/passwd", "sub\\x", ".."}) {
+    c.SoilName[1] = name;
+    c.PlantName = name;
+    EXPECT_THROW(files.LoadSoil(1, c, host), FileError) << name;
+    EXPECT_THROW(files.SaveSoil(1, c), FileError) << name;
+    EXPECT_THROW(files.SavePlant(c), FileError) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(tmp.path() / "case"));
+  c.SoilName[1] = "";
+  EXPECT_THROW(files.LoadSoil(1, c, host), FileError);
+}
+
 }  // namespace tavro

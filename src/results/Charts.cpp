@@ -1,0 +1,520 @@
+#include "results/Charts.h"
+
+#include <QDate>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+#include "util/NumberFormat.h"
+
+namespace tavro {
+
+namespace {
+
+QString F(const char* picture, double v) { return QString::fromStdString(FormatFloat(picture, v)); }
+QString RJ(const QString& s, int n) {
+  return QString::fromStdString(SetLengthRJ(s.toStdString(), n));
+}
+// Shortest decimal form of an axis label (0.1 steps).
+QString Short(double v) { return QString::number(v, 'g', 6); }
+
+const QColor Silver = Bgr(0xC0C0C0), Grey = Bgr(0x808080), Blue = Bgr(0xFF0000),
+             Navy = Bgr(0x800000), Olive = Bgr(0x009090), Orange = Bgr(0x0080FF),
+             Teal = Bgr(0x808000), Aqua = Bgr(0xFFFF00), DarkYellow = Bgr(0x008080);
+
+QPen Dotted(QColor c) { return QPen(c, 0, Qt::DotLine); }
+QPen Solid(QColor c) { return QPen(c, 0, Qt::SolidLine); }
+
+// The platform's light edge colour of 3-D frames.
+QColor Light3D() { return QGuiApplication::palette().color(QPalette::Light); }
+
+}  // namespace
+
+QColor Bgr(int colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+QDate StartDate(const QString& text) {
+  const QStringList f = text.trimmed().split(QRegularExpression("[-/]"));
+  if (f.size() != 3) return {};
+  bool ok[3];
+  int y = f[0].toInt(&ok[0]);
+  const int m = f[1].toInt(&ok[1]), d = f[2].toInt(&ok[2]);
+  if (!ok[0] || !ok[1] || !ok[2]) return {};
+  if (f[0].size() <= 2) y += 2000;
+  return QDate(y, m, d);
+}
+
+int Scaled(double length, double adjuster) { return static_cast<int>(std::trunc(length * adjuster)); }
+
+double DepthRange(double zLB) {
+  const double step = zLB < 25 ? 10 : 25;
+  return step * std::ceil(zLB / step);
+}
+
+int DepthToY(double z, double zMax, int y0, int h) {
+  if (zMax <= 0) return y0;
+  return y0 + static_cast<int>(std::trunc(z / zMax * h));
+}
+
+int ValueToX(double v, double xmin, double xmax, int x0, int w, bool clamp) {
+  if (xmax == xmin) return x0;
+  // Far off-scale values are held near the frame so that the pixel stays an int (px).
+  double d = std::clamp((v - xmin) / (xmax - xmin) * w, -1e6, 1e6);
+  int dx = static_cast<int>(std::trunc(d));
+  if (clamp) dx = std::max(dx, -100);
+  return x0 + dx;
+}
+
+int ValueToY(double v, double ymin, double ymax, int y0, int h) {
+  if (ymax == ymin) return y0 + h;
+  const double d = std::clamp((v - ymin) / (ymax - ymin) * h, -1e6, 1e6);
+  return y0 + h - static_cast<int>(std::trunc(d));
+}
+
+double ConcentrationAxisMax(double cIni, double cIrg) {
+  return std::max(6.0, 15 * std::ceil(std::max(cIni, cIrg) / 6));
+}
+
+int HistoryDays(int tUnit, double time) {
+  return std::max(1, static_cast<int>(std::ceil(tUnit * time / 86400.0 - 0.01)));
+}
+
+double ThreeFigures(double x) {
+  if (x == 0 || !std::isfinite(x)) return x;
+  const double f = std::pow(10.0, 3 - std::ceil(std::log10(std::fabs(x))));
+  return std::round(x * f) / f;
+}
+
+// ---------------------------------------------------------------- surface
+
+TCharts::TCharts(QSize size) { resize(size); }
+
+void TCharts::resize(QSize size) {
+  image_ = QImage(size, QImage::Format_RGB32);
+  image_.fill(Qt::white);
+}
+
+TCharts::Frame TCharts::depthFrame() const {
+  const int h = a(225);
+  return {a(50), Hwin() - h - 150, a(300), h};
+}
+TCharts::Frame TCharts::fluxFrame() const {
+  const int h = a(225);
+  return {a(450), Hwin() - h - 150, a(400), h};
+}
+TCharts::Frame TCharts::historyFrame() const { return {a(470), a(15), a(480), a(200)}; }
+
+int TCharts::Row(int k) const {
+  return static_cast<int>(std::ceil(k * 1.6 * StdFontSize - 1e-9)) + 5;
+}
+
+QFont TCharts::font(double size) const {
+  QFont f = QGuiApplication::font();
+  f.setPointSize(std::max(1, static_cast<int>(std::trunc(size * StdFontSize * Adjuster))));
+  return f;
+}
+
+// Canvas text output: top-left at (x, y).
+void TCharts::text(QPainter& p, int x, int y, const QString& t, QColor colour) {
+  p.save();
+  p.setPen(colour);
+  p.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t);
+  p.restore();
+}
+
+void TCharts::hyper(QPainter& p, const QString& t, int x, int y, double size, QColor colour) {
+  p.save();
+  const QFont f = font(size);
+  p.setFont(f);
+  p.setPen(colour);
+  // The renderer multiplies its base size by the screen factor; divide it out so that
+  // marked-up labels match the plain ones.
+  HyperText.DefaultFontSize =
+      std::max(1, static_cast<int>(std::lround(f.pointSize() / HyperText.ScreenFactor())));
+  HyperText.MagScreen = 1.0;
+  HyperText.Lang = S.Lang;
+  HyperText.Write(p, t, x, y);
+  p.restore();
+}
+
+// ---------------------------------------------------------------- depth profiles
+
+void TCharts::Profile() {
+  image_.fill(Qt::white);
+  QPainter p(&image_);
+  const auto [x0, y0, W, H] = depthFrame();
+  p.setFont(font(1));
+  p.setPen(Solid(Qt::black));
+  p.drawRect(x0, y0, W, H);
+  const int div = W / 6;
+
+  for (int i = 0; i <= 6; ++i) {
+    const int x = x0 + i * div;
+    p.setPen(Solid(Qt::black));
+    if (i <= 5) p.drawLine(x, y0, x, y0 + 8);
+    text(p, x - a(4), y0 - a(20), Short(i * 0.1), Blue);
+    if (i >= 1 && i <= 5) {
+      p.setPen(Dotted(Silver));
+      p.drawLine(x, y0, x, y0 + H);
+    }
+  }
+  hyper(p, MSG[7], x0 + a(80), y0 - a(38), 1, Qt::black);
+
+  if (S.Solute) {
+    const int step = static_cast<int>(ConcentrationAxisMax(S.C_ini, S.C_irg)) / 6;
+    for (int i = 0; i <= 6; ++i) text(p, x0 + i * div - 3, y0 + H + 2, QString::number(i * step), Olive);
+    hyper(p, MSG[8], x0 + a(70), y0 + H + a(20), 1, Olive);
+  }
+  if (S.Heat) {
+    for (int i = 1; i <= 5; ++i)
+      text(p, x0 + i * div - 4, y0 + H - a(22), QString::number(i * 10 - 10), Orange);
+    hyper(p, MSG[9], x0 + a(100), y0 + H - a(40), 1, Orange);
+  } else if (S.Solute) {
+    for (int i = 1; i <= 5; ++i)
+      text(p, x0 + i * div - 4, y0 + H - a(18), QString::number(i * 40 - 200), Grey);
+    hyper(p, MSG[10], x0 + a(95), y0 + H - a(32), 1, Grey);
+  } else {
+    const bool wet = S.PBottom > -150;
+    for (int i = 0; i <= 6; ++i)
+      text(p, x0 + i * div - 4, y0 + H + 2, QString::number(wet ? i * 25 - 150 : i * 150 - 900),
+           Grey);
+    hyper(p, MSG[10], x0 + a(95), y0 + H + a(20), 1, Grey);
+  }
+
+  const double zMax = DepthRange(S.Z_LB);
+  p.setPen(Solid(Qt::black));
+  for (int i = 1; i <= 4; ++i) p.drawLine(x0, y0 + i * H / 5, x0 + W, y0 + i * H / 5);
+  for (int i = 0; i <= 5; ++i)
+    text(p, x0 - a(20), y0 + i * H / 5 - 5, Short(i * zMax / 5), Qt::black);
+  hyper(p, MSG[11], a(2), y0 + a(80), 1, Qt::black);
+  text(p, 0, y0 + a(100), "(cm)", Qt::black);
+
+  if (S.Mode == 2 && S.IPET_type == 1) {
+    const int yL = y0 + (3 * H / 4) - 11;
+    p.setPen(Solid(DarkYellow));
+    p.drawLine(x0 + 30, yL, x0 + 55, yL);
+    text(p, x0 + 60, yL - 5, "Measured water content", Qt::black);
+  }
+  p.setPen(Solid(Light3D()));
+  const int r = image_.width() - 1, b = image_.height() - 1;
+  p.drawLine(r, 0, r, b);
+  p.drawLine(r, b, 0, b);
+}
+
+void TCharts::DrawProfile(const double* values, const double* depths, int count, double xmin,
+                          double xmax, int colour) {
+  if (count < 1) return;
+  QPainter p(&image_);
+  p.setPen(Solid(Bgr(colour)));
+  const auto [x0, y0, W, H] = depthFrame();
+  const double zMax = DepthRange(S.Z_LB);
+  auto at = [&](int k, bool clamp) {
+    return QPoint(ValueToX(values[k], xmin, xmax, x0, W, clamp), DepthToY(depths[k], zMax, y0, H));
+  };
+  QPoint last = at(count, false);
+  for (int k = count - 1; k >= 1; --k) {
+    const QPoint next = at(k, true);
+    p.drawLine(last, next);
+    last = next;
+  }
+}
+
+// ---------------------------------------------------------------- flux profile
+
+void TCharts::FluxProfile() {
+  QPainter p(&image_);
+  const auto [x0, y0, W, H] = fluxFrame();
+  const double xmin = fluxMin(), xmax = fluxMax();
+  p.setPen(Qt::white);
+  p.setBrush(Qt::white);
+  p.drawRect(x0 - 1, y0 - 1, W + 2, H + 2);
+  p.setBrush(Qt::NoBrush);
+  p.setFont(font(1));
+  p.setPen(Solid(Qt::black));
+  p.drawLine(x0, y0, x0 + W, y0);
+  for (int i = 0; i <= 10; ++i) {
+    const int x = x0 + i * (W / 10);
+    p.setPen(Dotted(Silver));
+    p.drawLine(x, y0, x, y0 + H);
+    text(p, x - a(14), y0 - a(20), RJ(F("##0", xmin + i * (xmax - xmin) / 10), 4), Qt::black);
+  }
+  hyper(p, MSG[12], x0 + a(120), y0 - a(40), 1, Qt::black);
+  p.setPen(Dotted(Silver));
+  for (int i = 0; i <= 4; ++i) {
+    const int y = y0 + H - static_cast<int>(std::trunc(i * H / 5.0));
+    p.drawLine(x0, y, x0 + W, y);
+  }
+
+  p.setFont(font(1));
+  const QFontMetrics fm(p.font(), &image_);
+  // Reading rows 25, 38 and 50 px above the bottom, further apart for taller fonts.
+  const int yBottom = y0 + H - 25, yTop = yBottom - std::max(13, fm.height() - 2);
+  const int yEvap = yTop - std::max(12, fm.height() - 2);
+  const int xL = x0 + 4 * W / 5, yL = y0 + 2 * H / 3;
+  if (S.ABC_type != 1) {
+    p.setPen(Solid(Aqua));
+    p.drawLine(xL - 30, yL, xL, yL);
+    text(p, xL + 5, yL - 4, MSG[13], Qt::black);
+    p.setPen(Solid(Navy));
+    p.drawLine(xL - 30, yL + 21, xL, yL + 21);
+    text(p, xL + 5, yL + 17, MSG[14], Qt::black);
+    text(p, x0 + 10, yEvap, MSG[15], Qt::black);
+    text(p, x0 + 140, yEvap, "= " + F("##0.0", S.EvapNow) + "mm/d     ", Qt::black);
+  }
+  const int w17 = fm.horizontalAdvance(MSG[17]);
+  text(p, x0 + 10, yTop, MSG[16], Qt::black);
+  text(p, x0 + 20 + w17, yTop, "= " + F("##0.0", S.QLTop) + "mm/d     ", Qt::black);
+  text(p, x0 + 10, yBottom, MSG[17], Qt::black);
+  text(p, x0 + 20 + w17, yBottom, "= " + F("##0.0", S.QLBottom) + "mm/d     ", Qt::black);
+}
+
+void TCharts::DrawFluxProfile(const double* fluxes, const double* depths, int colour) {
+  if (S.N < 1) return;
+  QPainter p(&image_);
+  const auto [x0, y0, W, H] = fluxFrame();
+  const double zMax = DepthRange(S.Z_LB);
+  // Fluxes beyond the axis would run over the depth chart.
+  p.setClipRect(x0, y0, W + 1, H + 1);
+  p.setPen(Solid(Bgr(colour)));
+  QPoint last;
+  for (int k = 1; k <= S.N; ++k) {
+    const QPoint pt(ValueToX(fluxes[k], fluxMin(), fluxMax(), x0, W),
+                    DepthToY(depths[k], zMax, y0, H));
+    if (k > 1) p.drawLine(last, pt);
+    last = pt;
+  }
+  p.setClipping(false);
+  p.setPen(Solid(Qt::black));
+  const int x = ValueToX(0, fluxMin(), fluxMax(), x0, W);
+  p.drawLine(x, y0, x, Hwin() - 150);
+}
+
+// ---------------------------------------------------------------- histories
+
+void TCharts::History() {
+  QPainter p(&image_);
+  const auto [x0, y0, W, H] = historyFrame();
+  const int yZero = y0 + H - static_cast<int>(std::trunc(60.0 * H / 100));
+  p.setPen(Qt::white);
+  p.setBrush(Qt::white);
+  p.drawRect(x0 - 1, y0 - 1, W + 2, H + 2);
+  p.setBrush(Qt::NoBrush);
+  p.setFont(font(0.92));
+
+  const int nDay = HistoryDays(S.T_unit, S.Time_);
+  const int d0 = std::max(nDay - 9, 0);
+  if (nDay == 1) {
+    for (int i = 0; i <= 6; ++i) {
+      const int x = x0 + i * (W / 6);
+      p.setPen(Dotted(Silver));
+      p.drawLine(x, y0, x, y0 + H);
+      text(p, x + 1, yZero + 1, RJ(QString::number(i * 4), 2), Qt::black);
+    }
+  } else {
+    const int div = W / std::min(nDay, 10);
+    p.setPen(Dotted(Silver));
+    // Lines right of the frame would fall on the report area of other charts.
+    for (int i = 0; i <= std::min(nDay, 10); ++i) p.drawLine(x0 + i * div, y0, x0 + i * div, y0 + H);
+    for (int d = d0; d <= nDay; ++d)
+      text(p, x0 + div * (d - d0) - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
+    hyper(p, MSG[18], x0 + a(220), yZero + a(14), 0.92, Qt::black);
+  }
+  p.setPen(Dotted(Silver));
+  for (int i = 0; i <= 10; ++i) p.drawLine(x0, y0 + i * H / 10, x0 + W, y0 + i * H / 10);
+  const int xOrigin = x0 + (nDay > d0 ? static_cast<int>(std::trunc(-d0 * double(W) / (nDay - d0))) : 0);
+  p.setPen(Solid(Qt::black));
+  if (xOrigin >= x0) p.drawLine(xOrigin, y0, xOrigin, y0 + H);  // off the frame after day 9
+
+  const QString zObs = F("#0.0", S.Z_obs1);
+  const int xLeg = x0 + 2 * W / 3;
+  p.setPen(Solid(Blue));
+  p.drawLine(xLeg - 25, y0 + H / 5 + 8, xLeg + 5, y0 + H / 5 + 8);
+  hyper(p, " [r]θ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + H / 5, 0.9, Blue);
+
+  // Legend rows: θ and the bottom flux above the zero line, ψ and the second entry below
+  // it, clear of the time labels (px).
+  const int yFlux = y0 + H / 5 + 26;
+  const int ySecond = y0 + 3 * H / 5 + 20;
+  p.setFont(font(0.92));
+  if (S.Mode == 2) {
+    double top = 2, bottom = -3;
+    int k = 17;
+    if (S.IPET_type == 5) top = 8, bottom = -12;
+    if (S.IPET_type == 6) top = 200, bottom = -300, k = 22;
+    for (int i = 0; i <= 4; ++i)
+      text(p, xOrigin - a(k), y0 + i * H / 10 - 3,
+           RJ(F("#0.0", top - i * (top - bottom) / 10), 3), Navy);
+    QString extra;
+    if (S.IPET_type == 1 || S.IPET_type == 4)
+      extra = " or [r]Σ[i]E*";
+    else if (S.Tensio >= 1)
+      extra = " or [r]ψ* at [i]z[ ][a] = " + zObs + "cm";
+    p.setPen(Solid(DarkYellow));
+    p.drawLine(xLeg - 25, yFlux, xLeg + 5, yFlux);
+    hyper(p, (S.IPET_type != 4 ? "[i]Σ[r][~]q[.][_]bot[-]*[ ]" : "") + extra, xLeg + 10,
+          yFlux - 8, 0.9, Qt::black);
+    p.setPen(Solid(Navy));
+    p.drawLine(xLeg - 25, yFlux + 18, xLeg + 5, yFlux + 18);
+    hyper(p, "[r]Σ[i][~]q[.][_]bot[-]", xLeg + 10, yFlux + 10, 0.9, Navy);
+  } else {
+    p.setPen(Solid(Navy));
+    p.drawLine(xLeg - 25, yFlux, xLeg + 5, yFlux);
+    hyper(p, " - [r][i]q[_][.] l bot[ ][-][a] (mm/d)", xLeg + 10, yFlux - 8, 0.9, Navy);
+  }
+  // The curves drawn in a prediction are E and the bottom flux; ψ_bot only in an estimation.
+  if (S.IPET_type != 2 || S.Mode != 2) {
+    p.setPen(Solid(Aqua));
+    p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
+    hyper(p, "[r][i]E[ ]", xLeg + 10, ySecond - 8, 0.9, Qt::black);
+  } else {
+    p.setPen(Dotted(Teal));
+    p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
+    hyper(p, "[ ][r]ψ[i][_] bot[ ]", xLeg + 10, ySecond - 8, 0.9, Teal);
+  }
+
+  // Label columns left of the frame, from the frame outward: the flux scale (predictions),
+  // temperature, water content, concentration, pressure head. Each column is as wide as
+  // its widest label, labels right-aligned, 4 px apart.
+  p.setFont(font(0.92));
+  const QFontMetrics fm(p.font(), &image_);
+  int right = x0 - 3;
+  auto column = [&](QColor colour, const QStringList& labels, auto yOf) {
+    int width = 0;
+    for (const QString& l : labels) width = std::max(width, fm.horizontalAdvance(l));
+    for (int i = 0; i < labels.size(); ++i)
+      text(p, right - fm.horizontalAdvance(labels[i]), yOf(i), labels[i], colour);
+    right -= width + 4;
+  };
+  const int zeroSpan = H - static_cast<int>(std::trunc(60.0 * H / 100));
+  auto upper = [&](int i) { return y0 + i * zeroSpan / 4 - 4; };
+  QStringList l;
+  if (S.Mode != 2) {
+    for (int i = 0; i <= 10; ++i) l << F("##0", 40 - i * 10);
+    column(Navy, l, [&](int i) { return y0 + i * H / 10 - 4; });
+  }
+  if (S.Heat) {
+    l.clear();
+    for (int i = 0; i <= 4; ++i) l << QString::number((4 - i) * 10);
+    column(Orange, l, upper);
+  }
+  l.clear();
+  for (int i = 0; i <= 4; ++i) l << Short((4 - i) * 0.1);
+  column(Blue, l, upper);
+  if (S.Solute) {
+    l.clear();
+    for (int i = 0; i <= 4; ++i) l << QString::number((4 - i) * 2);
+    column(Olive, l, upper);
+  }
+  l.clear();
+  for (int i = 0; i <= 5; ++i) l << QString::number((6 - i) * -100);
+  column(Teal, l, [&](int i) { return y0 + H - i * (H / 5) - 4; });
+  historyLabelsLeft_ = right;
+
+  p.setPen(Solid(Teal));
+  p.drawLine(xLeg - 25, y0 + 3 * H / 5, xLeg + 5, y0 + 3 * H / 5);
+  hyper(p, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + 3 * H / 5 - 8, 0.9, Teal);
+}
+
+void TCharts::HistoryDraw(const double* times, const double* values, int first, int last,
+                          double ymin, double ymax, int colour, Qt::PenStyle style) {
+  if (last < first) return;
+  QPainter p(&image_);
+  const auto [x0, y0, W, H] = historyFrame();
+  const int nDay = HistoryDays(S.T_unit, S.Time_);
+  const double xmax = (86400 / S.T_unit) * double(nDay);
+  const double xmin = S.Mode == 1 ? times[first] : 0;
+  // Values far above or below the scale would run over the labels and the report; 8 px
+  // of margin keep values just beyond the ends visible.
+  p.setClipRect(x0, y0 - 8, W + 1, H + 17);
+  p.setPen(QPen(Bgr(colour), 0, style));
+  QPoint at;
+  for (int k = first; k <= last; ++k) {
+    const QPoint pt(ValueToX(times[k], xmin, xmax, x0, W), ValueToY(values[k], ymin, ymax, y0, H));
+    const double v = std::fabs(values[k]);
+    // Out-of-scale values break the curve instead of drawing a spike.
+    if (k > first && v < 10 * std::fabs(ymin) && v < 10 * std::fabs(ymax)) p.drawLine(at, pt);
+    at = pt;
+  }
+  p.setClipping(false);
+  p.setPen(Solid(Qt::black));
+  p.drawLine(x0, y0 + 4 * H / 5, x0 + W, y0 + 4 * H / 5);
+}
+
+// ---------------------------------------------------------------- report
+
+void TCharts::Report(const ReportState& r) {
+  QPainter p(&image_);
+  const auto hist = historyFrame();
+  // The report area: left of the history chart's labels, above the depth chart's titles.
+  p.fillRect(0, 0, std::min(historyLabelsLeft_, hist.x0 - a(60)), depthFrame().y0 - a(40),
+             Qt::white);
+  p.setFont(font(1));
+  const QColor ink = Qt::black;
+  // The value column moves right of labels that are wider in this font than designed.
+  int xv = reportValueX();
+  const QFontMetrics fm(p.font(), &image_);
+  for (int i : {21, S.Solute ? 22 : 21, S.Heat ? 23 : 21})
+    xv = std::max(xv, 3 + fm.horizontalAdvance(MSG[i]) + 4);
+
+  static const char* const units[] = {"sec", "min", "hour", "day"};
+  QString unit;
+  switch (S.T_unit) {
+    case 1: unit = units[0]; break;
+    case 60: unit = units[1]; break;
+    case 3600: unit = units[2]; break;
+    case 86400: unit = units[3]; break;
+  }
+  QString line = "Time =  " + F("########0.000", S.Time_) + unit;
+  const QDate start = StartDate(r.IniDay);
+  if (start.isValid())
+    line += " " + QLocale::system().toString(start.addDays(r.DayCounter), QLocale::ShortFormat);
+  const int minutes = static_cast<int>(std::trunc(S.T_unit * r.Time_in_a_day / 60));
+  line += " " + QTime(0, 0).addSecs(60 * std::clamp(minutes, 0, 24 * 60 - 1)).toString("hh:mm");
+  text(p, 3, Row(0), line, ink);
+  if (S.Time_ > 0 && r.NAvDT > 0)
+    text(p, 3, Row(1), MSG[20] + F("########0.00####", ThreeFigures(r.AvDt / r.NAvDT)) + unit, ink);
+  text(p, 3, Row(2), MSG[21], ink);
+  text(p, xv, Row(2), "= " + F("0.0000", r.W1), ink);
+  int row = 3;
+  if (S.Solute) {
+    text(p, 3, Row(row), MSG[22], ink);
+    hyper(p, " = " + F("##0.00", r.C1) + "mg/cm[^]3[-]", xv, Row(row), 1, ink);
+    ++row;
+  }
+  if (S.Heat) {
+    text(p, 3, Row(row), MSG[23], ink);
+    text(p, xv, Row(row), " = " + F("#0.0", r.T1 - 273.2) + "C", ink);
+    ++row;
+  }
+  text(p, 3, Row(row++), MSG[24] + F("#0.000", 100 * r.WCumRError) + "%", ink);
+  text(p, 3, Row(row++), MSG[25] + F("#0.000", r.HPond) + "cm", ink);
+  if (S.Solute) text(p, 3, Row(row++), MSG[26] + F("#0.000", 100 * r.SCumRError) + "%", ink);
+  if (S.Heat) text(p, 3, Row(row++), MSG[27] + F("#0.000", 100 * r.ECumRError) + "%", ink);
+  if (S.Mode == 3)
+    text(p, 3, Row(row++),
+         MSG[34] + F("#0.000", (r.IrrigationEnd - r.IrrigationStart) * r.QL_top) + "cm", ink);
+  if (S.Heat) {
+    text(p, 3, Row(row++), MSG[29] + F("#0.000", r.CumEvap) + " cm", ink);
+    text(p, 3, Row(row++), MSG[30] + F("#0.000", r.CumTr) + " cm", ink);
+    text(p, 3, Row(row++), MSG[31] + F("#0.000", r.CumInfilt) + " cm", ink);
+    if (r.HasCapacity) text(p, 3, Row(row++), MSG[32] + F("#0.000", r.IrgCapacity) + " cm", ink);
+    if (r.CumTrP > 0) text(p, 3, Row(row++), MSG[33] + F("0.00", r.CumTr / r.CumTrP), ink);
+  }
+  if (r.NegativeDispersion) {
+    QFont f = QGuiApplication::font();
+    f.setPointSize(std::max(1, static_cast<int>(std::trunc(0.93 * StdFontSize * Adjuster))));
+    p.setFont(f);
+    text(p, 0, Row(8), "[ WARNING ]", Qt::red);
+    text(p, 0, Row(9), "Negative corrected-dispersion coefficient was induced!", Qt::red);
+    text(p, 0, Row(10), "Smaller space increment is recommended.", Qt::red);
+  }
+}
+
+}  // namespace tavro

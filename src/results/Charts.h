@@ -1,0 +1,134 @@
+// The main window's three charts on one drawing surface: depth profiles (lower left),
+// flux profile (lower right) and histories (top), and the running case report (top left).
+// Lengths are pixels of the surface, scaled by Adjuster where the layout says so.
+// Colours are 24-bit values written blue-green-red (0xFF0000 is blue).
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QImage>
+#include <QString>
+#include <array>
+
+#include "components/HyperText.h"
+
+class QPainter;
+
+namespace tavro {
+
+// ---- value-to-pixel mapping (pure, so that it can be checked alone)
+
+// A blue-green-red colour value.
+QColor Bgr(int colour);
+
+// trunc(length · adjuster): a layout length at the display scaling.
+int Scaled(double length, double adjuster);
+
+// Depth range of the profile charts (cm): 10-cm steps below 25 cm of column, else 25 cm.
+double DepthRange(double zLB);
+
+// Depth z (cm, positive downward) to the pixel row of a chart with top y0 and height h.
+int DepthToY(double z, double zMax, int y0, int h);
+
+// A value on a horizontal axis from xmin (left edge x0) to xmax (right edge x0 + w).
+// With `clamp` the point stays at most 100 px left of the frame.
+int ValueToX(double v, double xmin, double xmax, int x0, int w, bool clamp = false);
+
+// A value on a vertical axis from ymin (bottom, y0 + h) to ymax (top, y0).
+int ValueToY(double v, double ymin, double ymax, int y0, int h);
+
+// Upper end of the concentration axis (mg/cm3): 15·ceil(max(cIni, cIrg)/6), at least 6.
+double ConcentrationAxisMax(double cIni, double cIrg);
+
+// Days on the history time axis: ceil(tUnit·time/86400 − 0.01), at least 1.
+int HistoryDays(int tUnit, double time);
+
+// The start date as the case or the climate file gives it: year-month-day with "-" or
+// "/", the year in 4 digits or in 2 (20yy). Invalid when it is neither.
+QDate StartDate(const QString& text);
+
+// x rounded to 3 significant figures (0 stays 0).
+double ThreeFigures(double x);
+
+// What the charts and the report read of the case and of the engine's current state.
+struct ChartState {
+  int Mode = 1, IPET_type = 2, ABC_type = 1, Tensio = 0, Lang = 1;
+  bool Solute = false, Heat = false;
+  double C_ini = 0, C_irg = 0, Z_LB = 100, Z_obs1 = 0;
+  int T_unit = 3600;
+  double Time_ = 0;
+  int Counter = 0, N = 0;
+  double EvapNow = 0;     // Evap[Counter], mm/d
+  double QLTop = 0;       // QL[1] in display units (mm/d, positive upward)
+  double QLBottom = 0;    // QL[N] in display units
+  double PBottom = 0;     // P[N], cm
+};
+
+// Values of the simulation report beyond ChartState.
+struct ReportState {
+  double Time_in_a_day = 0;
+  int DayCounter = 0;
+  QString IniDay;  // yyyy-mm-dd
+  double AvDt = 0;
+  int NAvDT = 0;
+  double W1 = 0, C1 = 0, T1 = 0;  // top node: θ, mg/cm3, K
+  double HPond = 0, WCumRError = 0, SCumRError = 0, ECumRError = 0;
+  double QL_top = 0, IrrigationEnd = 0, IrrigationStart = 0;  // T_QL_top[3], [2]
+  double CumEvap = 0, CumTr = 0, CumTrP = 0, CumInfilt = 0;
+  bool HasCapacity = false;
+  double IrgCapacity = 0;  // cm, to the field capacity
+  bool NegativeDispersion = false;
+};
+
+class TCharts {
+ public:
+  double Adjuster = 1.0;
+  int StdFontSize = 10;
+  std::array<QString, 41> MSG;  // the main window's texts, 1-based
+  THyperText HyperText;
+  ChartState S;
+
+  // The surface; the charts sit so that their bottom edge is 150 px above Hwin.
+  explicit TCharts(QSize size = {1000, 600});
+  QImage& image() { return image_; }
+  const QImage& image() const { return image_; }
+  void resize(QSize size);
+  int Hwin() const { return image_.height() + BelowCharts; }
+  static constexpr int BelowCharts = 90;  // Hwin − surface height (px)
+
+  struct Frame {
+    int x0, y0, w, h;
+  };
+  Frame depthFrame() const;
+  Frame fluxFrame() const;
+  Frame historyFrame() const;
+  // Flux axis (mm/d) of the flux chart.
+  double fluxMin() const { return S.ABC_type == 1 ? -100 : -60; }
+  double fluxMax() const { return S.ABC_type == 1 ? 0 : 40; }
+
+  void Profile();
+  void DrawProfile(const double* values, const double* depths, int count, double xmin,
+                   double xmax, int colour);
+  void FluxProfile();
+  void DrawFluxProfile(const double* fluxes, const double* depths, int colour);
+  void History();
+  void HistoryDraw(const double* times, const double* values, int first, int last, double ymin,
+                   double ymax, int colour, Qt::PenStyle style = Qt::SolidLine);
+  // The simulation report (Mode ≠ 2) in the text area at the top left.
+  void Report(const ReportState& r);
+
+  // Value column of the report: 150 px, 90 in the Japanese interface.
+  int reportValueX() const { return S.Lang == 128 ? 90 : 150; }
+  // Row k of the report: ceil(k·1.6·StdFontSize) + 5.
+  int Row(int k) const;
+
+ private:
+  int a(double length) const { return Scaled(length, Adjuster); }
+  QFont font(double size) const;
+  void hyper(QPainter& p, const QString& text, int x, int y, double size, QColor colour);
+  void text(QPainter& p, int x, int y, const QString& t, QColor colour);
+  QImage image_;
+  int historyLabelsLeft_ = 400;  // left end of the history chart's label columns (px)
+};
+
+}  // namespace tavro

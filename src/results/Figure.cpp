@@ -1,0 +1,155 @@
+#include "results/Figure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "case/Case.h"
+#include "engine/Simulator.h"
+
+namespace tavro {
+
+namespace {
+
+template <class A>
+std::vector<double> Nodes(const A& a, int n) {
+  std::vector<double> v(n + 1);
+  for (int i = 0; i <= n; ++i) v[i] = a[i];
+  return v;
+}
+
+template <class A>
+std::vector<double> Records(const A& a, int first, int last) {
+  std::vector<double> v;
+  v.reserve(last - first + 1);
+  for (int k = first; k <= last; ++k) v.push_back(a[k]);
+  return v;
+}
+
+}  // namespace
+
+int FirstDrawnRecord(int dayCounter, int tUnit, double intRec, int counter) {
+  if (dayCounter < 9 || tUnit <= 0 || intRec <= 0) return 0;
+  const int k = static_cast<int>(std::trunc((dayCounter - 9) * 86400.0 / (tUnit * intRec))) + 1;
+  return std::clamp(k, 0, std::max(counter, 0));
+}
+
+FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
+                            double sumBefore, int stepsBefore) {
+  FigureSnapshot f;
+  const int n = sim.N;
+  ChartState& s = f.S;
+  s.Mode = c.Mode;
+  s.IPET_type = c.IPET_type;
+  s.ABC_type = c.ABC_type;
+  s.Tensio = c.Tensio;
+  s.Lang = c.Lang;
+  s.Solute = c.Solute;
+  s.Heat = c.Heat;
+  s.C_ini = c.C_ini;
+  s.C_irg = c.C_irg;
+  s.Z_LB = c.Z_LB;
+  s.Z_obs1 = c.NumObs >= 1 ? c.Z_obs[1] : 0;
+  s.T_unit = c.T_unit;
+  s.Time_ = sim.Time_;
+  s.Counter = c.Counter;
+  s.N = n;
+  s.PBottom = sim.P[n];
+  f.T_end = c.T_end;
+  f.Int_rec = c.Int_rec;
+
+  f.Zc = Nodes(sim.grid.Z_C, n);
+  f.W = Nodes(sim.W, n);
+  f.Swp = Nodes(sim.Swp, n);
+  f.Swr = Nodes(sim.Swr, n);
+  f.WIce = Nodes(sim.WIce, n);
+  f.C = Nodes(sim.C, n);
+  f.T = Nodes(sim.T, n);
+  f.P = Nodes(sim.P, n);
+  f.QL = Nodes(sim.QL, n);
+  f.QV = Nodes(sim.QV, n);
+
+  const int last = std::max(c.Counter, 0);
+  f.first = FirstDrawnRecord(sim.DayCounter, c.T_unit, c.Int_rec, last);
+  f.Time = Records(c.Time, f.first, last);
+  f.WTime1 = Records(c.WTime[1], f.first, last);
+  f.CTime1 = Records(c.CTime[1], f.first, last);
+  f.TTime1 = Records(c.TTime[1], f.first, last);
+  f.PTime1 = Records(c.PTime[1], f.first, last);
+  f.QL_bot = Records(c.QL_bot, f.first, last);
+  f.Evap = Records(c.Evap, f.first, last);
+
+  ReportState& r = f.R;
+  r.Time_in_a_day = sim.Time_in_a_day;
+  r.DayCounter = sim.DayCounter;
+  r.IniDay = QString::fromStdString(c.IniDay);
+  r.AvDt = sim.AvDt - sumBefore;
+  r.NAvDT = c.NAvDT - stepsBefore;
+  r.W1 = sim.W[1];
+  r.C1 = sim.C[1];
+  r.T1 = sim.T[1];
+  r.HPond = c.HPond;
+  r.WCumRError = sim.WCumRError;
+  r.SCumRError = sim.SCumRError;
+  r.ECumRError = sim.ECumRError;
+  r.QL_top = c.QL_top;
+  r.IrrigationEnd = c.T_QL_top[3];
+  r.IrrigationStart = c.T_QL_top[2];
+  r.CumEvap = sim.CumEvap;
+  r.CumTr = sim.CumTr;
+  r.CumTrP = sim.CumTrP;
+  r.CumInfilt = sim.CumInfilt;
+  r.HasCapacity = std::isfinite(wfc);
+  if (r.HasCapacity)
+    for (int i = 1; i <= n; ++i) r.IrgCapacity += (wfc - sim.W[i]) * c.DZ[i];
+  return f;
+}
+
+void DrawFigure(TCharts& ch, FigureSnapshot& f) {
+  ChartState& s = f.S;
+  const int n = std::min<int>(s.N, static_cast<int>(f.Zc.size()) - 1);
+  if (n < 1) return;
+  s.N = n;
+  const double* zc = f.Zc.data();
+  ch.S = s;
+  ch.Profile();
+  ch.DrawProfile(f.W.data(), zc, n, 0, 0.6, 0xFF0000);
+  ch.DrawProfile(f.Swp.data(), zc, n, 0, s.T_unit / 10.0, 0x808000);
+  ch.DrawProfile(f.Swr.data(), zc, n, 0, s.T_unit / 10.0, 0x008000);
+  if (f.WIce[1] > 0 || f.WIce[n / 2] > 0 || f.WIce[n] > 0)
+    ch.DrawProfile(f.WIce.data(), zc, n, 0, 0.6, 0x800000);
+  if (s.Solute)
+    ch.DrawProfile(f.C.data(), zc, n, 0, ConcentrationAxisMax(s.C_ini, s.C_irg), 0x009090);
+  if (s.Heat)
+    ch.DrawProfile(f.T.data(), zc, n, 263.2, 323.2, 0x0080FF);
+  else
+    ch.DrawProfile(f.P.data(), zc, n, f.P[n] < -150 ? -900 : -150, 0, 0x808080);
+
+  // Display units for the flux chart (mm/d, positive upward); the copies put them back.
+  const std::vector<double> qlKept = f.QL, qvKept = f.QV;
+  const double toDisplay = -10 * 86400.0 / s.T_unit;
+  for (double& q : f.QL) q *= toDisplay;
+  for (double& q : f.QV) q *= toDisplay;
+  ch.S.QLTop = f.QL[1];
+  ch.S.QLBottom = f.QL[n];
+  ch.S.EvapNow = f.Evap.empty() ? 0 : f.Evap.back();
+  ch.History();
+  if (s.Mode != 2) {
+    ch.FluxProfile();
+    ch.DrawFluxProfile(f.QL.data(), zc, 0x800000);
+    ch.DrawFluxProfile(f.QV.data(), zc, 0xFFFF00);
+  }
+  f.QL = qlKept;
+  f.QV = qvKept;
+
+  const int last = static_cast<int>(f.Time.size()) - 1;
+  const double* t = f.Time.data();
+  ch.HistoryDraw(t, f.WTime1.data(), 0, last, -0.6, 0.4, 0xFF0000);
+  if (s.Solute) ch.HistoryDraw(t, f.CTime1.data(), 0, last, -12, 8, 0x009090);
+  if (s.Heat) ch.HistoryDraw(t, f.TTime1.data(), 0, last, -60, 40, 0x0080FF);
+  ch.HistoryDraw(t, f.QL_bot.data(), 0, last, -60, 40, 0x800000);
+  ch.HistoryDraw(t, f.Evap.data(), 0, last, -60, 40, 0xFFFF00);
+  ch.HistoryDraw(t, f.PTime1.data(), 0, last, -600, 400, 0x808000);
+  ch.Report(f.R);
+}
+
+}  // namespace tavro

@@ -1,0 +1,49 @@
+// The run-time figure: what a run hands over at each recording instant, copied out of the
+// engine so that the window can draw it on its own thread, and the drawing itself.
+#pragma once
+
+#include <vector>
+
+#include "results/Charts.h"
+
+namespace tavro {
+
+struct Case;
+class TSimulator;
+
+// A copy of the few arrays and figures the run-time figure draws (node arrays 0..N,
+// 1-based use; fluxes positive downward in cm per time unit, as the engine holds them).
+struct FigureSnapshot {
+  ChartState S;
+  ReportState R;
+  double T_end = 0, Int_rec = 1;
+  std::vector<double> Zc, W, Swp, Swr, WIce, C, T, P, QL, QV;
+  // Recorded series from the first drawn record to Counter (index 0 is the first record).
+  std::vector<double> Time, WTime1, CTime1, TTime1, PTime1, QL_bot, Evap;
+  int first = 0;  // record number of index 0
+};
+
+// What the engine state gives at a recording instant. The engine sums the time increments
+// from the start of the run; the report shows their average since the sums were
+// `sumBefore` and `stepsBefore`. `wfc` is the field capacity of layer 1 (θ), NaN when
+// unknown.
+FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
+                            double sumBefore = 0, int stepsBefore = 0);
+
+// First record of the history window: about the last nine days once day 9 is reached.
+int FirstDrawnRecord(int dayCounter, int tUnit, double intRec, int counter);
+
+// Draws the depth profiles, the flux profile, the histories and the report. The fluxes are
+// shown in mm/d positive upward; QL and QV hold exactly their values again afterwards.
+void DrawFigure(TCharts& charts, FigureSnapshot& f);
+
+// A run's own display, beside the Host: the field capacity for the report, and the state
+// after the time loop (drawn whether or not drawing is on).
+class RunDisplay {
+ public:
+  virtual ~RunDisplay() = default;
+  virtual void fieldCapacity(double wfc) = 0;
+  virtual void finalState(const TSimulator& sim) = 0;
+};
+
+}  // namespace tavro

@@ -1,0 +1,218 @@
+// The value-to-pixel mapping of the charts, the run-time figure and the report layout.
+#include <QtTest>
+#include <cmath>
+
+#include "results/Charts.h"
+#include "results/Figure.h"
+
+using namespace tavro;
+
+namespace {
+
+// A small column: 5 nodes down to 10 cm, fluxes in cm/h positive downward.
+FigureSnapshot SmallSnapshot() {
+  FigureSnapshot f;
+  f.S.Z_LB = 10;
+  f.S.N = 5;
+  f.S.T_unit = 3600;
+  f.S.Time_ = 3;
+  f.S.Counter = 3;
+  f.Zc = {0, 1, 3, 5, 7, 9};
+  f.W = {0, 0.35, 0.3, 0.25, 0.2, 0.2};
+  f.Swp = f.Swr = f.WIce = f.C = std::vector<double>(6, 0);
+  f.T = std::vector<double>(6, 293.2);
+  f.P = {0, -20, -40, -60, -80, -100};
+  f.QL = {0.1, 0.05, 0.0333333333333, -0.0123456789, 0.2, 0.3};
+  f.QV = {-1e-5, 3.3e-6, 0, 7.1e-7, 1e-9, 0};
+  f.Time = {0, 1, 2, 3};
+  f.WTime1 = {0.2, 0.25, 0.3, 0.35};
+  f.CTime1 = f.TTime1 = std::vector<double>(4, 0);
+  f.PTime1 = {-100, -80, -60, -40};
+  f.QL_bot = {0, -1, -2, -3};
+  f.Evap = {0, 1, 2, 3};
+  return f;
+}
+
+bool IsColour(const QImage& img, int x, int y, int bgr) {
+  return img.pixelColor(x, y) == Bgr(bgr);
+}
+
+// Leftmost non-white pixel in rows [y1, y2) and columns [x1, x2); -1 when none.
+int LeftmostInk(const QImage& img, int x1, int x2, int y1, int y2) {
+  for (int x = x1; x < x2; ++x)
+    for (int y = y1; y < y2; ++y)
+      if (img.pixelColor(x, y) != QColor(Qt::white)) return x;
+  return -1;
+}
+
+}  // namespace
+
+class ChartsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mappingAtTheAxisEnds_data() {
+    QTest::addColumn<int>("got");
+    QTest::addColumn<int>("expected");
+    // Frame x0 = 50, width 300; y0 = 315, height 225.
+    QTest::newRow("x at xmin") << ValueToX(0, 0, 0.6, 50, 300) << 50;
+    QTest::newRow("x at xmax") << ValueToX(0.6, 0, 0.6, 50, 300) << 350;
+    QTest::newRow("x of a negative axis") << ValueToX(-150, -150, 0, 50, 300) << 50;
+    QTest::newRow("far left, clamped") << ValueToX(-1e9, 0, 0.6, 50, 300, true) << -50;
+    QTest::newRow("far left, not clamped") << ValueToX(-0.6, 0, 0.6, 50, 300) << -250;
+    QTest::newRow("y at ymin") << ValueToY(-60, -60, 40, 15, 200) << 215;
+    QTest::newRow("y at ymax") << ValueToY(40, -60, 40, 15, 200) << 15;
+    QTest::newRow("depth 0") << DepthToY(0, 30, 315, 225) << 315;
+    QTest::newRow("depth at the range") << DepthToY(30, 30, 315, 225) << 540;
+    QTest::newRow("scaled layout length") << Scaled(225, 1.25) << 281;
+  }
+  void mappingAtTheAxisEnds() {
+    QFETCH(int, got);
+    QFETCH(int, expected);
+    QCOMPARE(got, expected);
+  }
+
+  void depthRange_data() {
+    QTest::addColumn<double>("zLB");
+    QTest::addColumn<double>("zMax");
+    QTest::newRow("24 cm: 10-cm steps") << 24.0 << 30.0;
+    QTest::newRow("12 cm") << 12.0 << 20.0;
+    QTest::newRow("30 cm: 25-cm steps") << 30.0 << 50.0;
+    QTest::newRow("100 cm") << 100.0 << 100.0;
+  }
+  void depthRange() {
+    QFETCH(double, zLB);
+    QFETCH(double, zMax);
+    QCOMPARE(DepthRange(zLB), zMax);
+  }
+
+  void concentrationAxis_data() {
+    QTest::addColumn<double>("cIni");
+    QTest::addColumn<double>("cIrg");
+    QTest::addColumn<double>("top");
+    QTest::newRow("initial 10") << 10.0 << 0.0 << 30.0;
+    QTest::newRow("up to 2.4") << 2.4 << 1.0 << 15.0;
+    QTest::newRow("irrigation 2.4") << 0.0 << 2.4 << 15.0;
+    QTest::newRow("none") << 0.0 << 0.0 << 6.0;
+  }
+  void concentrationAxis() {
+    QFETCH(double, cIni);
+    QFETCH(double, cIrg);
+    QFETCH(double, top);
+    QCOMPARE(ConcentrationAxisMax(cIni, cIrg), top);
+  }
+
+  void historyWindow_data() {
+    QTest::addColumn<int>("got");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("half a day shows one day") << HistoryDays(3600, 12) << 1;
+    QTest::newRow("a whole day still one") << HistoryDays(3600, 24) << 1;
+    QTest::newRow("into the second day") << HistoryDays(3600, 25) << 2;
+    QTest::newRow("time 0") << HistoryDays(86400, 0) << 1;
+    QTest::newRow("before day 9 from the start") << FirstDrawnRecord(8, 3600, 1, 300) << 0;
+    QTest::newRow("day 9") << FirstDrawnRecord(9, 3600, 1, 300) << 1;
+    QTest::newRow("day 10, hourly records") << FirstDrawnRecord(10, 3600, 1, 300) << 25;
+    QTest::newRow("never past the last record") << FirstDrawnRecord(10, 3600, 1, 20) << 20;
+  }
+  void historyWindow() {
+    QFETCH(int, got);
+    QFETCH(int, expected);
+    QCOMPARE(got, expected);
+  }
+
+  void startDate_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("ISO") << "2026-12-13" << QDate(2026, 12, 13);
+    QTest::newRow("climate file, two-digit year") << "26/06/01" << QDate(2026, 6, 1);
+    QTest::newRow("not a date") << "June" << QDate();
+  }
+  void startDate() {
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(StartDate(text), date);
+  }
+
+  void threeFigures() {
+    QCOMPARE(ThreeFigures(0.0594321), 0.0594);
+    QCOMPARE(ThreeFigures(-1234.5), -1230.0);
+    QCOMPARE(ThreeFigures(0.0), 0.0);
+  }
+
+  // A value far left of xmin stops 100 px left of the frame; the deepest node is exact.
+  void profileClampsOnlyTheUpperNodes() {
+    TCharts ch(QSize(2500, 1700));  // room left of the frame
+    ch.Adjuster = 2.5;
+    ch.S.Z_LB = 100;
+    ch.Profile();
+    const auto fr = ch.depthFrame();
+    const double values[] = {0, -5, -5, 0.3};
+    const double depths[] = {0, 0, 50, 100};
+    ch.DrawProfile(values, depths, 3, 0, 0.6, 0x0000FF);
+    const QImage& img = ch.image();
+    QVERIFY(IsColour(img, fr.x0 - 100, fr.y0 + 20, 0x0000FF));
+    QCOMPARE(LeftmostInk(img, 0, fr.x0 - 100, fr.y0 + 10, fr.y0 + 100), -1);
+  }
+
+  // The flux display units are undone exactly, whatever the rounding.
+  void drawingLeavesTheFluxesUnchanged() {
+    for (bool heat : {false, true}) {
+      FigureSnapshot f = SmallSnapshot();
+      f.S.Heat = heat;
+      f.S.ABC_type = heat ? 4 : 1;
+      const std::vector<double> ql = f.QL, qv = f.QV;
+      TCharts ch;
+      DrawFigure(ch, f);
+      QCOMPARE(f.QL, ql);
+      QCOMPARE(f.QV, qv);
+      // The liquid flux curve (navy) is in the flux frame.
+      const auto fr = ch.fluxFrame();
+      bool navy = false;
+      for (int x = fr.x0; x <= fr.x0 + fr.w && !navy; ++x)
+        for (int y = fr.y0; y <= fr.y0 + fr.h && !navy; ++y)
+          navy = IsColour(ch.image(), x, y, 0x800000);
+      QVERIFY(navy);
+    }
+  }
+
+  // A value beyond ten times the axis limits breaks the history curve.
+  void historyGapAtOutOfScaleValues() {
+    TCharts ch;
+    ch.S.T_unit = 3600;
+    ch.S.Time_ = 24;
+    ch.History();
+    const double t[] = {0, 12, 24};
+    const double v[] = {0, 1e6, 0};
+    ch.HistoryDraw(t, v, 0, 2, -60, 40, 0x0000FF);
+    const auto fr = ch.historyFrame();
+    const int yZero = ValueToY(0, -60, 40, fr.y0, fr.h);
+    for (int x = fr.x0 + 5; x < fr.x0 + fr.w - 5; x += 10)
+      QVERIFY2(!IsColour(ch.image(), x, yZero, 0x0000FF), qPrintable(QString::number(x)));
+  }
+
+  // The θ value sits at x = 150, or 90 in the Japanese interface; at time 0 the line of
+  // the average time increment is missing and θ stays on row 2.
+  void reportValueColumn_data() {
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<int>("x");
+    QTest::newRow("English") << 1 << 150;
+    QTest::newRow("Japanese") << 128 << 90;
+  }
+  void reportValueColumn() {
+    QFETCH(int, lang);
+    QFETCH(int, x);
+    TCharts ch;
+    ch.S.Lang = lang;
+    ReportState r;
+    r.NAvDT = 5;
+    r.AvDt = 1;
+    ch.Report(r);
+    const QImage& img = ch.image();
+    const int left = LeftmostInk(img, 60, 300, ch.Row(2), ch.Row(3));
+    QVERIFY2(left >= x && left < x + 6, qPrintable(QString::number(left)));
+    QCOMPARE(LeftmostInk(img, 0, 400, ch.Row(1), ch.Row(2)), -1);
+  }
+};
+
+QTEST_MAIN(ChartsTest)
+#include "ChartsTest.moc"

@@ -1,0 +1,93 @@
+// The main window shows the figures a run hands over, and steps the progress bar
+// instead when drawing is off.
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "engine/Simulator.h"
+#include "materials/Soil.h"
+#include "results/ChartView.h"
+
+using namespace testing;
+using tavro::MainWindow;
+
+namespace {
+
+// A run that records `records` instants of a 4-node column without solving anything.
+tavro::RunResult FakeRecords(tavro::Case& c, tavro::Host& host, int records) {
+  tavro::TSoil soil;
+  tavro::TSimulator sim(c, soil, host);
+  sim.N = 4;
+  for (int i = 0; i <= 4; ++i) {
+    sim.grid.Z_C[i] = 25.0 * i - 12.5;
+    sim.W[i] = 0.3;
+    sim.P[i] = -100;
+    sim.QL[i] = 0.01 * i;
+  }
+  c.Int_rec = 1;
+  c.T_end = records;
+  for (int k = 1; k <= records; ++k) {
+    sim.Time_ = k;
+    c.Counter = k;
+    c.Time[k] = k;
+    host.recorded(sim);
+  }
+  if (auto* d = dynamic_cast<tavro::RunDisplay*>(&host)) d->finalState(sim);
+  return {true, {}};
+}
+
+bool HasInk(const QImage& img, QRect r) {
+  for (int x = r.left(); x <= r.right(); ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (img.pixelColor(x, y) != QColor(Qt::white)) return true;
+  return false;
+}
+
+}  // namespace
+
+class FigureWindowTest : public QObject {
+  Q_OBJECT
+
+  struct Fixture {
+    Folders f;
+    std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+    std::unique_ptr<MainWindow> w;
+    Fixture() {
+      WriteCase(f.exe + "/Cases/a.in", "a");
+      f.writeSettings({"Cases/a.in"});
+      tavro::MainWindowOptions o = TestOptions(f, prompts);
+      o.run = [](tavro::Case& c, tavro::Host& host) { return FakeRecords(c, host, 20); };
+      w = std::make_unique<MainWindow>(o);
+      if (!w->OpenCaseFile(f.exe + "/Cases/a.in")) qFatal("the fixture case does not open");
+    }
+  };
+
+ private slots:
+  void figuresWhileDrawingIsOn() {
+    Fixture fx;
+    QSignalSpy drawn(fx.w.get(), &MainWindow::figureDrawn);
+    fx.w->Execute(true);
+    fx.w->waitForRun();
+    QVERIFY(drawn.count() >= 1);
+    QCOMPARE(drawn.last().at(0).toDouble(), 20.0);  // the state after the loop comes last
+    tavro::TCharts& ch = fx.w->chartView()->charts();
+    const auto fr = ch.depthFrame();
+    QVERIFY(HasInk(ch.image(), QRect(fr.x0 + 1, fr.y0 + 1, fr.w - 2, fr.h - 2)));
+  }
+
+  void onlyTheFinalFigureWhenDrawingIsOff() {
+    Fixture fx;
+    QSignalSpy drawn(fx.w.get(), &MainWindow::figureDrawn);
+    int highest = 0;
+    QObject::connect(fx.w->progressBar(), &QProgressBar::valueChanged,
+                     [&](int v) { highest = std::max(highest, v); });
+    fx.w->Execute(false);
+    fx.w->waitForRun();
+    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(highest, 20);
+  }
+};
+
+QTEST_MAIN(FigureWindowTest)
+#include "FigureWindowTest.moc"
