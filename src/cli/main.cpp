@@ -132,7 +132,10 @@ int Run(const std::string& file, const ExperimentOptions& x) {
   const std::uint64_t seed =
       x.seed ? *x.seed : static_cast<std::uint64_t>(std::random_device{}());
   sim.SetSeed(seed);
-  std::cout << "Running " << c->CaseName << ".in (random seed " << seed << ")\n" << std::flush;
+  const bool random = (c->Solute && c->CRWM == 1) || c->NumExp == 1;
+  std::cout << "Running " << c->CaseName << ".in";
+  if (random) std::cout << " (random seed " << seed << ")";
+  std::cout << "\n" << std::flush;
   const RunSummary r = sim.Simulate();
   if (r.stopped) {
     std::cerr << "\ntavro1d: stopped at time " << FloatToStr(sim.Time_) << " " << c->SMHD
