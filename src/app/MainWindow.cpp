@@ -539,6 +539,8 @@ void MainWindow::Execute(bool graph) {
   c.Graph = graph ? 1 : 0;
   panel0_->setText(msg_[2]);
   applyChartTexts();
+  DrawEmptyFigure(chartView_->charts(), c);
+  chartView_->refresh();
   central_->setCurrentIndex(1);
   c.StopCalc = 0;
   runner_->setGraph(c.Graph == 1);

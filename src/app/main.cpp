@@ -7,11 +7,13 @@
 
 namespace {
 
-// Nobody answers during a picture: questions get "No", messages are dropped.
+// Nobody answers during a picture: questions get "No", messages go to stderr.
 class QuietPrompts : public tavro::Prompts {
  public:
   Answer ask(QWidget*, const QString&, const QString&, bool) override { return Answer::No; }
-  void inform(QWidget*, const QString&) override {}
+  void inform(QWidget*, const QString& text) override {
+    fprintf(stderr, "TAVRO_1D: %s\n", qPrintable(text));
+  }
   QString openCaseFile(QWidget*, const QString&) override { return {}; }
   QString saveCaseFile(QWidget*, const QString&, const QString&) override { return {}; }
 };

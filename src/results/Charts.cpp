@@ -51,7 +51,9 @@ QDate StartDate(const QString& text) {
   return QDate(y, m, d);
 }
 
-int Scaled(double length, double adjuster) { return static_cast<int>(std::trunc(length * adjuster)); }
+int Scaled(double length, double adjuster) {
+  return static_cast<int>(std::trunc(length * adjuster));
+}
 
 double DepthRange(double zLB) {
   const double step = zLB < 25 ? 10 : 25;
@@ -169,7 +171,8 @@ void TCharts::Profile() {
 
   if (S.Solute) {
     const int step = static_cast<int>(ConcentrationAxisMax(S.C_ini, S.C_irg)) / 6;
-    for (int i = 0; i <= 6; ++i) text(p, x0 + i * div - 3, y0 + H + 2, QString::number(i * step), Olive);
+    for (int i = 0; i <= 6; ++i)
+      text(p, x0 + i * div - 3, y0 + H + 2, QString::number(i * step), Olive);
     hyper(p, MSG[8], x0 + a(70), y0 + H + a(20), 1, Olive);
   }
   if (S.Heat) {
@@ -320,15 +323,17 @@ void TCharts::History() {
   } else {
     const int div = W / std::min(nDay, 10);
     p.setPen(Dotted(Silver));
-    // Lines right of the frame would fall on the report area of other charts.
-    for (int i = 0; i <= std::min(nDay, 10); ++i) p.drawLine(x0 + i * div, y0, x0 + i * div, y0 + H);
+    // Only the divisions inside the frame: later days would fall right of it.
+    for (int i = 0; i <= std::min(nDay, 10); ++i)
+      p.drawLine(x0 + i * div, y0, x0 + i * div, y0 + H);
     for (int d = d0; d <= nDay; ++d)
       text(p, x0 + div * (d - d0) - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
     hyper(p, MSG[18], x0 + a(220), yZero + a(14), 0.92, Qt::black);
   }
   p.setPen(Dotted(Silver));
   for (int i = 0; i <= 10; ++i) p.drawLine(x0, y0 + i * H / 10, x0 + W, y0 + i * H / 10);
-  const int xOrigin = x0 + (nDay > d0 ? static_cast<int>(std::trunc(-d0 * double(W) / (nDay - d0))) : 0);
+  const int xOrigin =
+      x0 + (nDay > d0 ? static_cast<int>(std::trunc(-d0 * double(W) / (nDay - d0))) : 0);
   p.setPen(Solid(Qt::black));
   if (xOrigin >= x0) p.drawLine(xOrigin, y0, xOrigin, y0 + H);  // off the frame after day 9
 

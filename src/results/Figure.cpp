@@ -33,11 +33,8 @@ int FirstDrawnRecord(int dayCounter, int tUnit, double intRec, int counter) {
   return std::clamp(k, 0, std::max(counter, 0));
 }
 
-FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
-                            double sumBefore, int stepsBefore) {
-  FigureSnapshot f;
-  const int n = sim.N;
-  ChartState& s = f.S;
+ChartState CaseChartState(const Case& c) {
+  ChartState s;
   s.Mode = c.Mode;
   s.IPET_type = c.IPET_type;
   s.ABC_type = c.ABC_type;
@@ -50,6 +47,22 @@ FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
   s.Z_LB = c.Z_LB;
   s.Z_obs1 = c.NumObs >= 1 ? c.Z_obs[1] : 0;
   s.T_unit = c.T_unit;
+  return s;
+}
+
+void DrawEmptyFigure(TCharts& ch, const Case& c) {
+  ch.S = CaseChartState(c);
+  ch.Profile();
+  ch.History();
+  if (c.Mode != 2) ch.FluxProfile();
+}
+
+FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
+                            double sumBefore, int stepsBefore) {
+  FigureSnapshot f;
+  const int n = sim.N;
+  ChartState& s = f.S;
+  s = CaseChartState(c);
   s.Time_ = sim.Time_;
   s.Counter = c.Counter;
   s.N = n;

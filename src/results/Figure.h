@@ -23,6 +23,12 @@ struct FigureSnapshot {
   int first = 0;  // record number of index 0
 };
 
+// The case's part of the chart state (time 0, no engine values).
+ChartState CaseChartState(const Case& c);
+
+// The empty charts of a case, before its first figure.
+void DrawEmptyFigure(TCharts& charts, const Case& c);
+
 // What the engine state gives at a recording instant. The engine sums the time increments
 // from the start of the run; the report shows their average since the sums were
 // `sumBefore` and `stepsBefore`. `wfc` is the field capacity of layer 1 (θ), NaN when

@@ -2,6 +2,9 @@
 #include <QtTest>
 #include <cmath>
 
+#include "case/Case.h"
+#include "engine/Simulator.h"
+#include "materials/Soil.h"
 #include "results/Charts.h"
 #include "results/Figure.h"
 
@@ -35,6 +38,13 @@ FigureSnapshot SmallSnapshot() {
 
 bool IsColour(const QImage& img, int x, int y, int bgr) {
   return img.pixelColor(x, y) == Bgr(bgr);
+}
+
+bool HasColour(const QImage& img, TCharts::Frame fr, int bgr) {
+  for (int x = fr.x0 + 1; x < fr.x0 + fr.w; ++x)
+    for (int y = fr.y0 + 1; y < fr.y0 + fr.h; ++y)
+      if (IsColour(img, x, y, bgr)) return true;
+  return false;
 }
 
 // Leftmost non-white pixel in rows [y1, y2) and columns [x1, x2); -1 when none.
@@ -173,6 +183,57 @@ class ChartsTest : public QObject {
           navy = IsColour(ch.image(), x, y, 0x800000);
       QVERIFY(navy);
     }
+  }
+
+  // Concentration (olive) and temperature (orange) profiles only with their transport.
+  void profilesFollowTheProcesses_data() {
+    QTest::addColumn<bool>("solute");
+    QTest::addColumn<bool>("heat");
+    QTest::newRow("water only") << false << false;
+    QTest::newRow("solute") << true << false;
+    QTest::newRow("heat") << false << true;
+  }
+  void profilesFollowTheProcesses() {
+    QFETCH(bool, solute);
+    QFETCH(bool, heat);
+    FigureSnapshot f = SmallSnapshot();
+    f.S.Solute = solute;
+    f.S.Heat = heat;
+    f.S.C_ini = 6;
+    f.C = {0, 5, 10, 15, 20, 25};
+    TCharts ch;
+    DrawFigure(ch, f);
+    QCOMPARE(HasColour(ch.image(), ch.depthFrame(), 0x009090), solute);
+    QCOMPARE(HasColour(ch.image(), ch.depthFrame(), 0x0080FF), heat);
+    QVERIFY(HasColour(ch.image(), ch.depthFrame(), 0xFF0000));  // θ always
+  }
+
+  // The snapshot: capacity to field capacity (negative when wetter), the average time
+  // increment since the last figure, and the history window.
+  void snapshotOfTheEngine() {
+    tavro::Case c;
+    tavro::TSoil soil;
+    tavro::SilentHost host;
+    tavro::TSimulator sim(c, soil, host);
+    sim.N = 2;
+    c.DZ[1] = 1;
+    c.DZ[2] = 3;
+    sim.W[1] = sim.W[2] = 0.4;
+    sim.AvDt = 10;
+    c.NAvDT = 20;
+    c.Counter = 300;
+    c.T_unit = 3600;
+    c.Int_rec = 1;
+    sim.DayCounter = 10;
+    for (int k = 0; k <= 300; ++k) c.Time[k] = k;
+    const FigureSnapshot f = TakeSnapshot(sim, c, 0.3, 4, 8);
+    QCOMPARE(f.R.IrgCapacity, (0.3 - 0.4) * 4);
+    QCOMPARE(f.R.AvDt, 6.0);
+    QCOMPARE(f.R.NAvDT, 12);
+    QCOMPARE(f.first, 25);
+    QCOMPARE(f.Time.front(), 25.0);
+    QCOMPARE(f.Time.size(), size_t(276));
+    QVERIFY(!TakeSnapshot(sim, c, std::nan("")).R.HasCapacity);
   }
 
   // A value beyond ten times the axis limits breaks the history curve.
