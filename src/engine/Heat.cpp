@@ -10,17 +10,11 @@
 namespace tavro {
 
 double TSimulator::ThermalConductivity(double s, int l) {
-  auto direct = [&](double x) {
+  return KHTable[l].At(s, [&](double x) {
     return c_.T_unit * (soil_.Akh[l] + soil_.Bkh[l] * x -
-                        (soil_.Akh[l] - soil_.Dkh[l]) * std::exp(-soil_.Ckh[l] * std::pow(x, soil_.Ekh[l])));
-  };
-  if (s >= 1) return direct(s);  // beyond the table
-  if (!TherConPrepared[l]) {
-    for (int j = 0; j <= 20; ++j) KHSeg[l][j] = direct(j / 20.0);
-    TherConPrepared[l] = true;
-  }
-  const int j = static_cast<int>(20 * s);
-  return ((s - 0.05 * j) * KHSeg[l][j + 1] + (0.05 * (j + 1) - s) * KHSeg[l][j]) / 0.05;
+                        (soil_.Akh[l] - soil_.Dkh[l]) *
+                            std::exp(-soil_.Ckh[l] * std::pow(x, soil_.Ekh[l])));
+  });
 }
 
 void TSimulator::CalculateHeatMovement() {

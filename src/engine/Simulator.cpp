@@ -36,10 +36,10 @@ void TSimulator::ResetRun() {
   SoluteCoefficientsReady = false;
   DegenerateDraws = 0;
   for (auto* a : {&V, &DI, &DM, &DC, &QS, &SS}) a->fill(0);
-  for (bool& p : DrPrepared) p = false;
   RSC = 0;
   for (auto* a : {&QH, &KH, &PI, &IceFormed, &SH}) a->fill(0);
-  for (bool& p : TherConPrepared) p = false;
+  for (int l = 0; l <= MaxLayer; ++l)  // the tables are rebuilt in every run
+    EnTable[l].prepared = KHTable[l].prepared = DrTable[l].prepared = false;
   E_Storage = CumSHT = CumLHT = CumCHL = CumHLB = CumHLS = TotalLoss = MaxChangeT = 0;
   W_Storage_Ini = W_Storage_Old = W_Storage_New = 0;
   CumInfilt = CumDrain = CumEvap = CumTr = CumTrP = WCumRError = 0;
@@ -244,7 +244,6 @@ RunSummary TSimulator::Simulate() {
     WHys3[l] = (1 - soil_.Sp[l]) * WHys1[l];
   }
   soil_.Prepared.fill(false);
-  for (bool& e : EnPrepared) e = false;
   SetInitialWater();
   SetInitialHeat();
   SetInitialSolute();

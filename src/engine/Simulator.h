@@ -12,6 +12,7 @@
 #include "core/Host.h"
 #include "core/OffsetArray.h"
 #include "engine/Grid.h"
+#include "engine/RelativeTable.h"
 
 namespace tavro {
 
@@ -79,8 +80,7 @@ class TSimulator {
          WAlb = 0, WAlb_Bot = 0, RSC = 0, AR = 0, BR = 0;
   double DRT = 0, Lai = 0, Kc = 0, KRShort = 1, KRL = 0;
   NodeArray QH, KH, CHNew, LH, SH, PI, IceFormed;
-  double KHSeg[MaxLayer + 1][22] = {};
-  bool TherConPrepared[MaxLayer + 1] = {};
+  RelativeTable KHTable[MaxLayer + 1];  // thermal conductivity
   double E_Storage = 0, CumSHT = 0, CumLHT = 0, CumCHL = 0, CumHLB = 0, CumHLS = 0,
          TotalLoss = 0, MaxChangeT = 0;
   double TSnow50 = AbsoluteZero, QH_Snow50 = 0;
@@ -93,8 +93,7 @@ class TSimulator {
   NodeArray V, DI, DM, DC, QS, SS;
   double S_Storage = 0, Cum_S_Uptake = 0, VMax = 0;
   int CIrg_Done = 1, CBot_Done = 1;
-  double DrSeg[MaxLayer + 1][22] = {};
-  bool DrPrepared[MaxLayer + 1] = {};
+  RelativeTable DrTable[MaxLayer + 1];  // tortuosity of diffusion
   bool SurfaceInputBlocked = false;  // cold air or snow: nothing, salt included, enters
   double Time_CRWM = 0, DT_CRWM = 0, DT_CRWM_Next = 0;
 
@@ -109,8 +108,7 @@ class TSimulator {
   bool SoluteCoefficientsReady = false;  // the extra call at a recording instant counts no fluxes
   long DegenerateDraws = 0;    // displacement densities too narrow to invert ("!")
 
-  double EnSeg[MaxLayer + 1][22] = {};
-  bool EnPrepared[MaxLayer + 1] = {};
+  RelativeTable EnTable[MaxLayer + 1];  // vapour enhancement factor
 
   // Steps of one time step, in the order the driver calls them.
   void LoadClimaticData();

@@ -11,18 +11,12 @@ namespace tavro {
 
 
 double TSimulator::TortuosityFactor(double s, int l) {
-  auto direct = [&](double x) {
+  return DrTable[l].At(s, [&](double x) {
     const double ws = soil_.Wsat[l];
-    return soil_.A_Tau[l] * (1 - std::exp(-std::pow((x + 0.001) * soil_.B_Tau[l] * ws, soil_.C_Tau[l]))) +
+    return soil_.A_Tau[l] *
+               (1 - std::exp(-std::pow((x + 0.001) * soil_.B_Tau[l] * ws, soil_.C_Tau[l]))) +
            soil_.D_Tau[l] * x * ws;
-  };
-  if (s >= 1) return direct(s);  // beyond the table
-  if (!DrPrepared[l]) {
-    for (int j = 0; j <= 20; ++j) DrSeg[l][j] = direct(j / 20.0);
-    DrPrepared[l] = true;
-  }
-  const int j = static_cast<int>(20 * s);
-  return ((s - 0.05 * j) * DrSeg[l][j + 1] + (0.05 * (j + 1) - s) * DrSeg[l][j]) / 0.05;
+  });
 }
 
 void TSimulator::SoluteCoefficients() {

@@ -9,16 +9,10 @@
 namespace tavro {
 
 double TSimulator::EnhancementFactor(double s, int l) {
-  auto direct = [&](double x) {
-    return soil_.Aen[l] + soil_.Ben[l] * x - (soil_.Aen[l] - 1) * std::exp(-soil_.Cen[l] * std::pow(x, soil_.Een[l]));
-  };
-  if (s >= 1) return direct(s);  // beyond the table
-  if (!EnPrepared[l]) {
-    for (int j = 0; j <= 20; ++j) EnSeg[l][j] = direct(j / 20.0);
-    EnPrepared[l] = true;
-  }
-  const int j = static_cast<int>(20 * s);
-  return ((s - 0.05 * j) * EnSeg[l][j + 1] + (0.05 * (j + 1) - s) * EnSeg[l][j]) / 0.05;
+  return EnTable[l].At(s, [&](double x) {
+    return soil_.Aen[l] + soil_.Ben[l] * x -
+           (soil_.Aen[l] - 1) * std::exp(-soil_.Cen[l] * std::pow(x, soil_.Een[l]));
+  });
 }
 
 void TSimulator::CalculateVaporMovement(int n) {
