@@ -85,9 +85,16 @@ std::string RetentionDataText(const Case& c, TSoil& soil, int j, const CurveText
   return JoinLines(L);
 }
 
+double ConductivityPointWaterContent(const TSoil& soil, int j, int i) {
+  const double ws = soil.Wsat[j], wr = soil.Wr[j], bk = soil.Bk[j];
+  if (soil.KF[j] != 2) return wr + i * (ws - wr) / 50;
+  if (bk >= 0) return i * ws / 50;
+  return -bk * ws + i * (ws + bk * ws) / 50;  // the range where the Varnok model is defined
+}
+
 std::string ConductivityDataText(const Case& c, TSoil& soil, int j, const CurveTexts& texts) {
   soil.TakeCaseSettings(c);
-  const double ws = soil.Wsat[j], wr = soil.Wr[j], bk = soil.Bk[j];
+  const double bk = soil.Bk[j];
   const bool threeParams = soil.KF[j] == 2 || soil.KF[j] == 3;
 
   std::vector<std::string> L;
@@ -103,13 +110,7 @@ std::string ConductivityDataText(const Case& c, TSoil& soil, int j, const CurveT
   }
   L.push_back(texts.conductivityColumns);
   for (int i = 1; i <= 50; ++i) {
-    double th;
-    if (soil.KF[j] != 2)
-      th = wr + i * (ws - wr) / 50;
-    else if (bk >= 0)
-      th = i * ws / 50;
-    else  // the range where the Varnok model is defined
-      th = -bk * ws + i * (ws + bk * ws) / 50;
+    const double th = ConductivityPointWaterContent(soil, j, i);
     const double K = soil.HydraulicConductivity(th, soil.Tref[j], j) / c.T_unit;
     if (K > 1e-16)
       L.push_back("  " + FormatFloat("0.0000", th) + "      " +

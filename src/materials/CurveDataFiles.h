@@ -27,6 +27,10 @@ std::string RetentionDataText(const Case& c, TSoil& soil, int layer, const Curve
 std::string ConductivityDataText(const Case& c, TSoil& soil, int layer,
                                  const CurveTexts& texts = {});
 
+// Water content of point i (1..50) of the conductivity curve: θr..θs in 50 steps, or the
+// range on which the Varnok model is defined.
+double ConductivityPointWaterContent(const TSoil& soil, int layer, int i);
+
 // Writes both files for `layer` and returns their paths. Throws FileError.
 std::array<std::filesystem::path, 2> WriteCurveDataFiles(const Case& c, TSoil& soil, int layer,
                                                          const CurveTexts& texts = {});

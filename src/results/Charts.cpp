@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "case/Case.h"
+#include "materials/CurveDataFiles.h"
+#include "materials/Soil.h"
 #include "util/NumberFormat.h"
 
 namespace tavro {
@@ -520,6 +523,97 @@ void TCharts::Report(const ReportState& r) {
     text(p, 0, Row(9), "Negative corrected-dispersion coefficient was induced!", Qt::red);
     text(p, 0, Row(10), "Smaller space increment is recommended.", Qt::red);
   }
+}
+
+TCharts::Frame TCharts::propertyFrame() const {
+  const int h = a(225), w = a(329);
+  return {a(600), Hwin() - h - 150, w, h};
+}
+
+void TCharts::DrawProperty(TSoil& soil, const Case& c, bool topDrying, double topW) {
+  QPainter p(&image_);
+  const auto [x0, y0, W, H] = propertyFrame();
+  p.setBrush(Qt::white);
+  p.drawRect(x0 - 1, y0 - 1, W + 2, H + 2);
+  p.setBrush(Qt::NoBrush);
+  p.setFont(font(1));
+  p.setPen(Solid(Qt::black));
+
+  const int step = W / 7;
+  for (int i = 0; i <= 7; ++i) {
+    if (i >= 1 && i <= 6) {
+      p.setPen(Dotted(Silver));
+      p.drawLine(x0 + i * step, y0, x0 + i * step, y0 + H);
+    }
+    text(p, x0 + i * step - 3, y0 + H + 2, Short(i / 10.0), Qt::black);
+  }
+  hyper(p, MSG[7], x0 + a(60), y0 + H + a(20), 1, Qt::black);
+  p.setPen(Solid(Qt::black));
+  for (int i = 0; i <= 7; ++i) {
+    const int y = y0 + H - i * H / 7;
+    p.drawLine(x0, y, x0 + W, y);
+    text(p, x0 - a(20), y0 + i * H / 7 - 5, QString::number(7 - i), Qt::black);
+    if (i <= 6) text(p, x0 + W + a(10), y0 + i * H / 7 - 5, QString::number(-2 * i), Qt::black);
+  }
+  text(p, x0 - a(50), y0 + a(100), "pF", Qt::black);
+  hyper(p, "log [i]K[/i]", x0 + W + 35, y0 + a(130), 1, Qt::black);
+  text(p, x0 + W + 35, y0 + a(150), "(cm/s)", Qt::black);
+
+  // The part of a curve drier than the top node is silver, except where the experiment
+  // wets the sample (inflow and infiltration).
+  const bool wetting = c.IPET_type == 3 || c.IPET_type == 5;
+  auto pen = [&](double nextTheta) {
+    return Solid(!wetting && nextTheta < topW ? Silver : QColor(Qt::black));
+  };
+  auto toX = [&](double theta) { return x0 + static_cast<int>(std::trunc(theta / 0.7 * W)); };
+  auto pfToY = [&](double pf) { return y0 + H - static_cast<int>(std::trunc(pf / 7 * H)); };
+  auto logKToY = [&](double lk) {
+    return y0 + H - static_cast<int>(std::trunc((lk + 14) / 14 * H));
+  };
+  auto square = [&](double theta, int y, QColor colour) {
+    p.fillRect(toX(theta) - 3, y - 3, 7, 7, colour);
+  };
+
+  std::array<double, 51> theta{}, pf{};
+  for (int i = 1; i <= 50; ++i) {
+    const double h = -std::pow(10.0, 0.14 * i);
+    theta[i] = soil.Water_Content(h, soil.Tref[1], soil.Wsat[1], soil.Zeta[1], soil.Wr[1], 1,
+                                  topDrying);
+    pf[i] = std::log10(-h);
+  }
+  for (int i = 1; i <= 49; ++i) {
+    if (!(theta[i] > 0)) continue;
+    p.setPen(pen(theta[i + 1]));
+    p.drawLine(toX(theta[i]), pfToY(pf[i]), toX(theta[i + 1]), pfToY(pf[i + 1]));
+  }
+
+  if (c.WRetM[1] > 0) {
+    int k = c.Tensio >= 1 && c.Independent == 0 ? 2 : 1;
+    if (c.IPET_type == 1) k = 0;
+    const int count = std::min(c.NumAddRetData + k, c.WRetM.hi);
+    for (int i = 1; i <= count; ++i)
+      if (c.PRetM[i] != 0) square(c.WRetM[i], pfToY(std::log10(std::fabs(c.PRetM[i]))), Qt::black);
+  }
+
+  std::array<double, 51> kTheta{}, logK{};
+  for (int i = 1; i <= 50; ++i) {
+    kTheta[i] = ConductivityPointWaterContent(soil, 1, i);
+    const double k = soil.HydraulicConductivity(0.9999 * kTheta[i], soil.Tref[1], 1) / c.T_unit;
+    logK[i] = k > 0 ? std::log10(k) : -30;
+  }
+  for (int i = 49; i >= 1; --i) {
+    if (!(logK[i] >= -14)) continue;
+    p.setPen(pen(kTheta[i + 1]));
+    p.drawLine(toX(kTheta[i]), logKToY(logK[i]), toX(kTheta[i + 1]), logKToY(logK[i + 1]));
+  }
+
+  if (c.IPET_type == 4)
+    for (int i = 1; i <= c.W_direct.hi && c.W_direct[i] > 0; ++i)
+      if (c.K_direct[i] > 0) square(c.W_direct[i], logKToY(std::log10(c.K_direct[i])), Blue);
+  if (c.WKM[1] > 0)
+    for (int i = 1; i <= std::min(c.NumAddHyConData, c.WKM.hi); ++i)
+      square(c.WKM[i], logKToY(c.LogKM[i]), Blue);
+  p.setPen(Solid(Light3D()));
 }
 
 }  // namespace tavro

@@ -16,6 +16,9 @@ class QPainter;
 
 namespace tavro {
 
+struct Case;
+class TSoil;
+
 // ---- value-to-pixel mapping (pure, so that it can be checked alone)
 
 // A blue-green-red colour value.
@@ -114,6 +117,12 @@ class TCharts {
   void History();
   void HistoryDraw(const double* times, const double* values, int first, int last, double ymin,
                    double ymax, int colour, Qt::PenStyle style = Qt::SolidLine);
+  // During an estimation: the current retention (pF) and conductivity (log K) curves of
+  // layer 1 with the measured points. `topDrying` and `topW` are the top node's branch and
+  // water content: the part of a curve drier than the top node is drawn in silver.
+  void DrawProperty(TSoil& soil, const Case& c, bool topDrying, double topW);
+  Frame propertyFrame() const;
+
   // The simulation report (Mode ≠ 2) in the text area at the top left.
   void Report(const ReportState& r);
 

@@ -273,6 +273,34 @@ class ChartsTest : public QObject {
     QVERIFY2(left >= x && left < x + 6, qPrintable(QString::number(left)));
     QCOMPARE(LeftmostInk(img, 0, 400, ch.Row(1), ch.Row(2)), -1);
   }
+
+  void propertyChartCurvesAndPoints() {
+    TSoil soil;  // the initial soil of layer 1
+    auto c = std::make_unique<Case>();
+    c->IPET_type = 2;
+    c->WRetM[1] = 0.3;
+    c->PRetM[1] = 100;  // pF 2
+    c->WKM[1] = 0.2;
+    c->LogKM[1] = -6;
+    c->NumAddHyConData = 1;
+    auto silverIn = [](const QImage& img, const TCharts::Frame& f) {
+      int n = 0;
+      for (int x = f.x0 + 1; x < f.x0 + f.w; ++x)
+        for (int y = f.y0 + 1; y < f.y0 + f.h; ++y) n += img.pixelColor(x, y) == Bgr(0xC0C0C0);
+      return n;
+    };
+    TCharts wet, dry;
+    const auto f = wet.propertyFrame();
+    wet.DrawProperty(soil, *c, true, 1.0);  // every point is drier than the top node
+    dry.DrawProperty(soil, *c, true, 0.0);
+    QVERIFY(silverIn(wet.image(), f) > silverIn(dry.image(), f) + 100);
+    const int xRet = f.x0 + static_cast<int>(std::trunc(0.3 / 0.7 * f.w));
+    const int yRet = f.y0 + f.h - static_cast<int>(std::trunc(2.0 / 7 * f.h));
+    QVERIFY(IsColour(dry.image(), xRet, yRet, 0x000000));
+    const int xK = f.x0 + static_cast<int>(std::trunc(0.2 / 0.7 * f.w));
+    const int yK = f.y0 + f.h - static_cast<int>(std::trunc(8.0 / 14 * f.h));
+    QVERIFY(IsColour(dry.image(), xK, yK, 0xFF0000));
+  }
 };
 
 QTEST_MAIN(ChartsTest)
