@@ -14,7 +14,8 @@ RunResult RunWithEngine(Case& c, Host& host) {
             "The inverse parameter estimation is not built into this version of TAVRO_1D yet."};
   // The run has its own soil, so that the window's copy stays untouched meanwhile.
   SoilPlantFiles materials;
-  for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
+  if (c.Water || c.Mode == 2)  // a solute-only case names no soil
+    for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
   auto* display = dynamic_cast<RunDisplay*>(&host);
   if (display && c.Water) {
     // Field capacity for the report: θ of layer 1 at K = 1e-6 cm/s.

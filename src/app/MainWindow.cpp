@@ -221,6 +221,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // A run ends at its next step; the case file is never written here, so closing cannot
   // leave half a file.
   if (running()) {
+    closing_ = true;  // the stopped run's remarks are not shown on a closed window
     runner_->requestStop();
     runner_->wait();
   }
@@ -417,14 +418,21 @@ bool MainWindow::ReadCase() {
     c.CaseName = file.chopped(3).toStdString();
     putOnTop(file);
   }
+  // Read into a copy with fresh soil and plant files, and take them over only when the
+  // whole case has loaded: a failure half-way leaves the open case and its soils intact.
+  auto read = std::make_unique<Case>();
+  *read = c;
+  auto files = options_.materials ? options_.materials() : MakeMaterialFiles();
   try {
-    LoadInformations(c, c.CaseName + ".in", *host_, *materials_);
+    LoadInformations(*read, read->CaseName + ".in", *host_, *files);
   } catch (const std::exception& e) {
     options_.prompts->inform(this, QString("The case could not be opened.\n%1").arg(e.what()));
     return false;
   }
-  if (c.Mode == 2) action("II")->setVisible(true);
-  action("IIrg")->setVisible(c.Mode == 3);
+  case_ = std::move(read);
+  materials_ = std::move(files);
+  if (case_->Mode == 2) action("II")->setVisible(true);
+  action("IIrg")->setVisible(case_->Mode == 3);
   updateCaption();
   showCaseSummary();
   return true;
@@ -447,13 +455,20 @@ bool MainWindow::SaveInformations() {
     return false;
   }
   // Ask about the file that will be written, which always ends in ".in".
-  if (!file.endsWith(".in")) file += ".in";
+  if (!file.endsWith(".in")) {
+    const QFileInfo info(file);
+    file = info.path() + "/" + info.completeBaseName() + ".in";
+  }
   if (QFileInfo::exists(file) &&
       options_.prompts->ask(this, QString(), msg_[5], true) != Prompts::Answer::Yes)
     return false;
   const std::string oldName = c.CaseName, oldDir = c.BaseDir;
   try {
-    SaveCaseAs(c, file.toStdString(), *materials_);
+    const std::string warnings = SaveCaseAs(c, file.toStdString(), *materials_);
+    if (!warnings.empty())
+      options_.prompts->inform(
+          this, QString("The case was saved, but the library could not be updated:\n%1")
+                    .arg(QString::fromStdString(warnings)));
   } catch (const std::exception& e) {
     // The case stays under its old name: nothing was saved under the new one.
     c.CaseName = oldName;
@@ -561,7 +576,8 @@ void MainWindow::onRunFinished(bool ok, const QString& message) {
   // "Outflow and Pressure" and the animation open with the result viewer.
   panel0_->setText("  " + Q(case_->Comment));
   if (!message.isEmpty()) runMessages_ << message;
-  if (!runMessages_.isEmpty()) options_.prompts->inform(this, runMessages_.join('\n'));
+  if (!runMessages_.isEmpty() && !closing_)
+    options_.prompts->inform(this, runMessages_.join('\n'));
   runMessages_.clear();
   emit runFinished(ok);
 }

@@ -124,6 +124,7 @@ class MainWindow : public QMainWindow {
   QPlainTextEdit* summary_ = nullptr;
   ChartView* chartView_ = nullptr;
   QStackedWidget* central_ = nullptr;
+  bool closing_ = false;  // the window is closing: no more dialogs
 };
 
 // The soil and plant files the program reads and writes with a case.

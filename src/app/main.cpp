@@ -55,10 +55,13 @@ int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const 
       written = Save(window, png);
       window.StopRun();
     });
+  bool runOk = true;
+  QObject::connect(&window, &tavro::MainWindow::runFinished, &window,
+                   [&](bool ok) { runOk = ok || saved; });  // a stop for the picture is fine
   window.Execute(true);
   window.waitForRun();
   if (!saved) written = Save(window, png);
-  return written ? 0 : 1;
+  return written && runOk ? 0 : 1;
 }
 
 }  // namespace

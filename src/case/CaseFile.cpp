@@ -295,7 +295,7 @@ std::string GetVirtualFile(Case& c, MaterialFiles& materials) {
   return text;
 }
 
-void SaveCaseAs(Case& c, std::string file, MaterialFiles& materials) {
+std::string SaveCaseAs(Case& c, std::string file, MaterialFiles& materials) {
   const std::string refusal = SaveRefusal(file, c.ExeDir);
   if (!refusal.empty()) throw CaseFileError(refusal);
   c.AllowPerform = 1;
@@ -305,10 +305,20 @@ void SaveCaseAs(Case& c, std::string file, MaterialFiles& materials) {
   c.BaseDir = ExtractFileDir(c.CaseName);
   if (c.Rec0 == 1) c.Rec = 1;
   SaveInFile(c, file);
+  std::string warnings;
+  auto save = [&](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const LibraryCopyError& e) {  // saved beside the case all the same
+      warnings += std::string(e.what()) + "\n";
+    }
+  };
   if (c.Water || c.Mode == 2)
-    for (int i = 1; i <= std::min<int>(c.NumLayer, MaxLayer); ++i) materials.SaveSoil(i, c);
-  if (c.ABC_type >= 4) materials.SavePlant(c);
+    for (int i = 1; i <= std::min<int>(c.NumLayer, MaxLayer); ++i)
+      save([&] { materials.SaveSoil(i, c); });
+  if (c.ABC_type >= 4) save([&] { materials.SavePlant(c); });
   c.VirtualFile = GetVirtualFile(c, materials);
+  return warnings;
 }
 
 // ---------------------------------------------------------------- reader

@@ -38,8 +38,10 @@ std::string SaveRefusal(const std::string& file, const std::string& exeDir);
 
 // Saves the case under `file` (".in" is forced): sets CaseName and BaseDir, writes the case
 // file and, with it, every layer's soil file and the plant file; takes a new snapshot.
-// Throws CaseFileError when refused or when writing fails.
-void SaveCaseAs(Case& c, std::string file, MaterialFiles& materials);
+// Throws CaseFileError when refused or when writing the case fails. A soil or plant file
+// that is saved beside the case but whose library copy cannot be written does not stop
+// the save: the returned text (empty when there is none) says which library copies failed.
+std::string SaveCaseAs(Case& c, std::string file, MaterialFiles& materials);
 
 // Case text + soil texts + plant text: the snapshot for change detection.
 std::string GetVirtualFile(Case& c, MaterialFiles& materials);

@@ -18,7 +18,8 @@ class MaterialFiles {
   // Throws FileError (naming the soil and where it was looked for) when it fails; a failed
   // load leaves the layer as it was.
   virtual void LoadSoil(int layer, const Case& c, Host& host) = 0;
-  // Writes layer `layer`'s soil file (atomically). Throws FileError.
+  // Writes layer `layer`'s soil file (atomically). Throws FileError; LibraryCopyError when
+  // only the library copy failed after the copy beside the case was written.
   virtual void SaveSoil(int layer, const Case& c) = 0;
   // The text SaveSoil would write, for change detection.
   virtual std::string SoilText(int layer, const Case& c) = 0;

@@ -45,13 +45,6 @@ struct SoilLayerParameters {
   bool operator==(const SoilLayerParameters&) const = default;
 };
 
-// A soil or plant file was written beside the case, but its library copy could not be
-// updated (for instance a read-only installation).
-class LibraryCopyError : public FileError {
- public:
-  using FileError::FileError;
-};
-
 class TSoil : public SoilLayerParameters {
  public:
   static constexpr int NumSeg = 140;                  // last grid index of the tables

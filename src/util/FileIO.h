@@ -15,6 +15,12 @@ class FileError : public std::runtime_error {
   explicit FileError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A file was written where it belongs, but its second copy (a library) could not be.
+class LibraryCopyError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 std::string ReadTextFile(const std::filesystem::path& file);
 
 // Writes `text` to a temporary file beside `file` and renames it into place, so that a

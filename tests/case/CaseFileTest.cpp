@@ -427,7 +427,11 @@ TEST(CaseFileTest, SavingRefusesExamplesAndDemo) {
 TEST(CaseFileTest, SaveAsWritesCaseAndMaterialsAndSnapshots) {
   struct Recorder : NoMaterialFiles {
     std::vector<std::string> calls;
-    void SaveSoil(int layer, const Case&) override { calls.push_back("soil" + std::to_string(layer)); }
+    bool readOnlyLibrary = false;
+    void SaveSoil(int layer, const Case&) override {
+      calls.push_back("soil" + std::to_string(layer));
+      if (readOnlyLibrary) throw LibraryCopyError("Soils/x.dat: library is read-only");
+    }
     void SavePlant(const Case&) override { calls.push_back("plant"); }
     std::string SoilText(int layer, const Case&) override { return "S" + std::to_string(layer); }
     std::string PlantText(const Case&) override { return "P"; }
@@ -443,6 +447,16 @@ TEST(CaseFileTest, SaveAsWritesCaseAndMaterialsAndSnapshots) {
   EXPECT_EQ(materials.calls, (std::vector<std::string>{"soil1", "soil2", "plant"}));
   EXPECT_TRUE(c->VirtualFile.ends_with("S1S2P"));
   EXPECT_TRUE(c->VirtualFile.starts_with(ReadTextFile(dir / "new.in")));
+
+  // A library that cannot be written does not stop the save: every file beside the case is
+  // still written, and the caller learns which library copies failed.
+  materials.calls.clear();
+  materials.readOnlyLibrary = true;
+  const std::string warnings = SaveCaseAs(*c, dir / "again.in", materials);
+  EXPECT_EQ(materials.calls, (std::vector<std::string>{"soil1", "soil2", "plant"}));
+  EXPECT_NE(warnings.find("read-only"), std::string::npos);
+  EXPECT_EQ(c->CaseName, dir / "again");
+  materials.readOnlyLibrary = false;
 
   materials.calls.clear();
   c->ABC_type = 1;

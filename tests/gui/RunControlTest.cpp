@@ -227,14 +227,22 @@ class RunControlTest : public QObject {
 
   // A bundled example opened from the recent list runs with the engine and writes its
   // result files beside the case.
+  void aBundledPredictionRunsWithTheEngine_data() {
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QStringList>("files");  // what the case needs beside it, from data/
+    QTest::newRow("water flow") << "Infiltration" << QStringList{"Soils/Loam.dat"};
+    QTest::newRow("solute only, no soil") << "SoluteOnly" << QStringList{"Examples/SaltPulse.csv"};
+  }
   void aBundledPredictionRunsWithTheEngine() {
+    QFETCH(QString, example);
+    QFETCH(QStringList, files);
     Folders f;
     QDir().mkpath(f.exe + "/Examples");
     QDir().mkpath(f.exe + "/Soils");
-    QVERIFY(
-        QFile::copy(TAVRO_DATA "/Examples/Infiltration.in", f.exe + "/Examples/Infiltration.in"));
-    QVERIFY(QFile::copy(TAVRO_DATA "/Soils/Loam.dat", f.exe + "/Soils/Loam.dat"));
-    f.writeSettings({"Examples/Infiltration.in"});
+    const QString caseFile = "Examples/" + example + ".in";
+    for (const QString& name : files + QStringList{caseFile})
+      QVERIFY(QFile::copy(TAVRO_DATA "/" + name, f.exe + "/" + name));
+    f.writeSettings({caseFile});
     auto prompts = std::make_shared<ScriptedPrompts>();
     prompts->modal = [](QDialog& d) {
       static_cast<tavro::TRecentFile&>(d).btnOpen()->click();
@@ -249,7 +257,7 @@ class RunControlTest : public QObject {
     w.Timer1Timer();
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.takeFirst().at(0).toBool(), true);
-    QVERIFY(QFileInfo::exists(f.exe + "/Examples/Infiltration_profile.csv"));
+    QVERIFY(QFileInfo::exists(f.exe + "/Examples/" + example + "_profile.csv"));
     QCOMPARE(prompts->told.size(), 1);
     QVERIFY2(prompts->told[0].contains("Run time = "), qPrintable(prompts->told[0]));
   }
