@@ -1,5 +1,7 @@
 #include "app/EngineRun.h"
 
+#include <memory>
+
 #include "engine/IrrigationOptimisation.h"
 #include "engine/Simulator.h"
 #include "materials/SoilPlantFiles.h"
@@ -31,7 +33,9 @@ RunResult RunWithEngine(Case& c, Host& host) {
                  " cm; every evaluation is listed in " + c.CaseName + "_Irg.csv.");
     return {true, {}};
   }
-  TSimulator sim(c, materials.soil(), host);
+  // The engine state is large: keep it off the worker thread's stack.
+  const auto simulator = std::make_unique<TSimulator>(c, materials.soil(), host);
+  TSimulator& sim = *simulator;
   const RunSummary r = sim.Simulate();
   if (display) display->finalState(sim);
   const std::string at = FloatToStr(sim.Time_) + " " + c.SMHD;

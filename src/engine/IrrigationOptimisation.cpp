@@ -1,5 +1,7 @@
 #include "engine/IrrigationOptimisation.h"
 
+#include <memory>
+
 #include "util/FileIO.h"
 #include "util/NumberFormat.h"
 
@@ -26,11 +28,12 @@ IrrigationOptimum OptimiseIrrigationAmount(Case& c, TSoil& soil, Host& host) {
   IrrigationOptimum result;
   auto value = [&](double x) {
     SetIrrigationAmount(c, x);
-    TSimulator sim(c, soil, host);
-    result.lastRun = sim.Simulate();
+    const auto sim = std::make_unique<TSimulator>(c, soil, host);  // large: not on the stack
+    result.lastRun = sim->Simulate();
     if (result.lastRun.stopped) result.stopped = true;
-    const double v = c.WUE * c.PCrop * sim.CumTr - x * c.PWater;
-    result.log.push_back(FloatToStr(x) + ", " + FloatToStr(sim.CumTr) + ", " + FloatToStr(v));
+    const double cumTr = sim->CumTr;
+    const double v = c.WUE * c.PCrop * cumTr - x * c.PWater;
+    result.log.push_back(FloatToStr(x) + ", " + FloatToStr(cumTr) + ", " + FloatToStr(v));
     return v;
   };
 
