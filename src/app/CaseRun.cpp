@@ -10,7 +10,7 @@
 
 namespace tavro {
 
-RunResult EngineNotAvailable(Case&, Host&) {
+RunResult EngineNotAvailable(const Case&, Host&) {
   return {false,
           "The simulation engine is not available in this build of TAVRO_1D; "
           "the case was not run."};
@@ -39,7 +39,7 @@ class CaseRunner::WorkerHost : public Host, public RunDisplay {
   bool stopRequested() override { return runner_.stop_; }
 
   void recorded(const TSimulator& sim) override {
-    const Case& c = *runner_.work_;
+    const Case& c = sim.RunCase();
     runner_.records_ = c.Counter;
     if (c.Int_rec > 0) runner_.expected_ = static_cast<int>(std::ceil(c.T_end / c.Int_rec));
     if (runner_.graph_ && c.Mode != 2) hand(sim);
@@ -61,7 +61,7 @@ class CaseRunner::WorkerHost : public Host, public RunDisplay {
  private:
   void hand(const TSimulator& sim) {
     auto f = std::make_shared<FigureSnapshot>(
-        TakeSnapshot(sim, *runner_.work_, wfc_, sumBefore_, stepsBefore_));
+        TakeSnapshot(sim, sim.RunCase(), wfc_, sumBefore_, stepsBefore_));
     std::lock_guard lock(runner_.snapshotMutex_);
     runner_.snapshot_ = f;
   }

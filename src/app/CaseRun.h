@@ -26,10 +26,10 @@ struct RunResult {
 
 // One run of a case as its Mode asks: a prediction, an inverse estimation or the
 // optimisation of the irrigation amount. Polls host.stopRequested() between steps.
-using RunCase = std::function<RunResult(Case& c, Host& host)>;
+using RunCase = std::function<RunResult(const Case& c, Host& host)>;
 
 // What a runner given no run does: it says that there is no engine to run the case.
-RunResult EngineNotAvailable(Case& c, Host& host);
+RunResult EngineNotAvailable(const Case& c, Host& host);
 
 class CaseRunner : public QObject {
   Q_OBJECT
@@ -37,7 +37,8 @@ class CaseRunner : public QObject {
   explicit CaseRunner(RunCase run, QObject* parent = nullptr);
   ~CaseRunner() override;  // stops a run and waits for it
 
-  // Starts a run on `work`; false when a run is going on.
+  // Starts a run of `work`, which the run reads and never changes; false when a run is
+  // going on.
   bool start(std::unique_ptr<Case> work);
   bool running() const { return thread_ != nullptr; }
   void requestStop() { stop_ = true; }
@@ -46,8 +47,6 @@ class CaseRunner : public QObject {
   bool graph() const { return graph_; }
   // Blocks until the run has ended (closing the window).
   void wait();
-  // The case as the finished run left it.
-  std::unique_ptr<Case> takeCase() { return std::move(work_); }
   // The latest figure handed over by the run (null when none is waiting). Only the last
   // one is kept: a slow window skips figures rather than holding the run up.
   std::shared_ptr<FigureSnapshot> takeSnapshot();

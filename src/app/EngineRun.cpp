@@ -10,7 +10,7 @@
 
 namespace tavro {
 
-RunResult RunWithEngine(Case& c, Host& host) {
+RunResult RunWithEngine(const Case& c, Host& host) {
   if (c.Mode == 2)
     return {false,
             "The inverse parameter estimation is not built into this version of TAVRO_1D yet."};

@@ -566,10 +566,8 @@ void MainWindow::Execute(bool graph) {
 }
 
 void MainWindow::onRunFinished(bool ok, const QString& message) {
-  if (std::unique_ptr<Case> done = runner_->takeCase()) {
-    done->Graph = runner_->graph() ? 1 : 0;
-    case_ = std::move(done);
-  }
+  // The run worked on its own copy: the case stays as the user left it.
+  case_->Graph = runner_->graph() ? 1 : 0;
   progress_->setRange(0, 100);
   progress_->setValue(0);
   setCommandsEnabled(true);

@@ -177,7 +177,7 @@ int Run(const std::string& file, const ExperimentOptions& x) {
                   << " %";
     std::cout << "\n";
   }
-  if (c->AllowRecord == 1)
+  if (c->AllowRecord == 1 && !r.nonFinite)
     std::cout << "Wrote " << c->CaseName << "_profile.csv, _flux.csv"
               << (c->NumObs > 0 ? " and _observation1.." + std::to_string(c->NumObs) + ".csv" : "")
               << "\n";

@@ -17,9 +17,9 @@ struct IrrigationOptimum {
 };
 
 // Prepares the surface-flux series (one block of intensity QL_top from T_QL_top[1]),
-// searches [0, 2] cm to 0.1 cm, runs once more at the optimum with recording on, and writes
+// searches [0, 2] cm to 0.1 cm on a copy of the case, runs once more at the optimum with recording on, and writes
 // CaseName + "_Irg.csv". Throws EngineError when the case cannot run.
-IrrigationOptimum OptimiseIrrigationAmount(Case& c, TSoil& soil, Host& host);
+IrrigationOptimum OptimiseIrrigationAmount(const Case& c, const TSoil& soil, Host& host);
 
 // Sets the end of the irrigation block for an amount x (cm).
 void SetIrrigationAmount(Case& c, double x);

@@ -89,7 +89,30 @@ void TSimulator::Observate() {
       break;
     }
   }
-  if (c_.Rec == 1) WriteHistoryProfile();
+  if (WritesHistory()) WriteHistoryProfile();
+}
+
+bool TSimulator::WritesHistory() const {
+  return c_.Rec == 1 && c_.AllowRecord == 1 && options_.writeFiles;
+}
+
+std::string TSimulator::HistoryFolder() const { return c_.BaseDir + "/History/"; }
+
+// History files of this case: NAME_ followed by digits and ".csv" in the history folder.
+void TSimulator::RemoveHistoryFiles() const {
+  namespace fs = std::filesystem;
+  const std::string prefix = ExtractFileName(c_.CaseName) + "_";
+  std::error_code ec;
+  for (fs::directory_iterator it(HistoryFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".csv") != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ignore;
+    if (it->is_regular_file(ignore)) fs::remove(it->path(), ignore);
+  }
 }
 
 void TSimulator::WriteHistoryProfile() {
@@ -115,7 +138,7 @@ void TSimulator::WriteHistoryProfile() {
                     FloatToStr(-Swp[i] * mmPerDay) + ", " + FloatToStr(-Swr[i] * mmPerDay));
   }
   QV[0] = qv0;
-  const std::string folder = c_.BaseDir + "/History/";
+  const std::string folder = HistoryFolder();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) throw FileError(folder + ": cannot be created (" + ec.message() + ")");

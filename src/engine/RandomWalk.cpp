@@ -22,8 +22,8 @@ void TSimulator::AddParticle(double z, int node) {
                       " solute particles are needed; raise the mass simulated by a particle "
                       "(now " + FloatToStr(c_.MPP) + " mg/cm2).");
   ++NumP;
-  ZP[static_cast<size_t>(NumP)] = z;
-  NCP[static_cast<size_t>(NumP)] = node;
+  ZP[NumP] = z;
+  NCP[NumP] = node;
 }
 
 void TSimulator::PlaceInitialParticles() {
@@ -94,9 +94,9 @@ void TSimulator::SoluteRandomWalk() {
 
   const bool reflect = std::fabs(86400.0 / c_.T_unit * V[n]) < 0.5 || QL[n] < 0;
   for (int p = 1; p <= NumP; ++p) {
-    double& z = ZP[static_cast<size_t>(p)];
+    double& z = ZP[p];
     if (!(z > 0 && z < zlb)) continue;
-    const int node = NCP[static_cast<size_t>(p)];
+    const int node = NCP[p];
     const double delta = GetOneStepDisp(node);
     if (!c_.Water) {
       z += delta;
@@ -148,10 +148,10 @@ void TSimulator::SoluteRandomWalk() {
 
   for (int i = 1; i <= n; ++i) M[i] = 0;
   for (int p = 1; p <= NumP; ++p) {
-    const double z = ZP[static_cast<size_t>(p)];
+    const double z = ZP[p];
     if (!(z >= 0 && z <= zlb)) continue;
     const int node = NodeOfDepth(z);
-    NCP[static_cast<size_t>(p)] = node;
+    NCP[p] = node;
     M[node] += c_.MPP / c_.DZ[node];
   }
   for (int i = 1; i <= n; ++i) C[i] = M[i] / W[i];
@@ -161,8 +161,8 @@ void TSimulator::SoluteRandomWalk() {
   const double unit = c_.MPP / c_.DZ[1];
   if (C[1] > SurfaceSolubility) {
     for (int p = 1; p <= NumP && M[1] / W[1] > SurfaceSolubility; ++p) {
-      double& z = ZP[static_cast<size_t>(p)];
-      if (NCP[static_cast<size_t>(p)] == 1 && z > 0) {
+      double& z = ZP[p];
+      if (NCP[p] == 1 && z > 0) {
         z = -1;
         M[1] -= unit;
         Crystal += c_.MPP;
@@ -170,10 +170,10 @@ void TSimulator::SoluteRandomWalk() {
     }
   } else if (Crystal > 0) {
     for (int p = 1; p <= NumP && M[1] / W[1] < SurfaceSolubility && Crystal > 0; ++p) {
-      double& z = ZP[static_cast<size_t>(p)];
+      double& z = ZP[p];
       if (z == -1) {
         z = 0.01;
-        NCP[static_cast<size_t>(p)] = 1;
+        NCP[p] = 1;
         M[1] += unit;
         Crystal -= c_.MPP;
       }

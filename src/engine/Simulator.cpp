@@ -16,6 +16,18 @@ double SaturatedVapourDensity(double t) {  // g/cm3 at t in K
 }
 }  // namespace
 
+TSimulator::TSimulator(const Case& c, const TSoil& soil, Host& host, RunOptions options)
+    : input_(c),
+      inputSoil_(soil),
+      run_(std::make_unique<Case>(c)),
+      runSoil_(std::make_unique<TSoil>(soil)),
+      c_(*run_),
+      soil_(*runSoil_),
+      host_(host),
+      options_(options) {}
+
+TSimulator::~TSimulator() = default;
+
 void TSimulator::ResetRun() {
   Time_ = 0;
   DT = c_.DT_ini;
@@ -191,6 +203,11 @@ void TSimulator::SetInitialSolute() {
 }
 
 RunSummary TSimulator::Simulate() {
+  // Every run starts from the input as given, whatever an earlier run did.
+  c_ = input_;
+  soil_ = inputSoil_;
+  rng_.seed(options_.seed);
+  MaxEvap = 0;
   if (c_.Water && (c_.ABC_type < 1 || c_.ABC_type > 5))
     throw EngineError("Unknown type of the atmospheric boundary: " +
                       std::to_string(c_.ABC_type) + ".");
@@ -253,6 +270,7 @@ RunSummary TSimulator::Simulate() {
     if (QL[0] < 0) QL[0] = 0;
   }
   if (c_.Solute && c_.CRWM == 1) PlaceInitialParticles();
+  if (WritesHistory()) RemoveHistoryFiles();  // a shorter run leaves no older profiles
   Observate();
   ReadSeries();
   if (c_.Solute && c_.CRWM == 1 && !c_.Water) {
@@ -300,6 +318,8 @@ RunSummary TSimulator::Simulate() {
       summary_.failure = std::string("a step failed: ") + e.what();
       break;
     }
+    // The water budget adds up every node each step: a NaN anywhere shows here.
+    if (!std::isfinite(W_Storage_Old + E_Storage + S_Storage + DT) && NonFiniteFailure()) break;
     Time_ += DT;
     Time_in_a_day += DT;
     if (Time_in_a_day >= 86400.0 / c_.T_unit) {
@@ -317,6 +337,7 @@ RunSummary TSimulator::Simulate() {
         CalculateSoluteMovement();
       }
       Observate();
+      if (NonFiniteFailure()) break;
       if (c_.NumExp == 1) NumericalExperiment();
       host_.recorded(*this);
     }
@@ -324,15 +345,23 @@ RunSummary TSimulator::Simulate() {
       c_.StopCalc = 1;
       summary_.stopped = true;
       summary_.solutions = NumCalc;
+      if (WritesHistory()) RemoveHistoryFiles();  // a stopped run leaves nothing behind
       return summary_;
     }
     AvDt += DT;
     ++c_.NAvDT;
     NextTimeStep();
   }
-  summary_.completed = Time_ >= c_.T_end;
+  summary_.completed = Time_ >= c_.T_end && summary_.failure.empty();
+  if (summary_.nonFinite) {
+    summary_.runSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    summary_.solutions = NumCalc;
+    if (WritesHistory()) RemoveHistoryFiles();
+    return summary_;  // numbers that mean nothing are not written
+  }
   Observate();
-  if (c_.NumExp == 1) {
+  if (c_.NumExp == 1 && options_.writeFiles) {
     SL.push_back(SetLengthRJ(FormatFloat("#######0.0000", Time_), 12) + "  " +
                  FormatFloat("###0", c_.P_bot));
     WriteFileAtomic(c_.CaseName + "_Pbot.dat", JoinLines(SL));
@@ -351,8 +380,48 @@ RunSummary TSimulator::Simulate() {
                   " node solutions outside -1e10..100 cm were refused, and the cumulative "
                   "water-balance error is " + FormatFloat("0.00", 100 * WCumRError) +
                   " %. Try a smaller initial or maximum time increment.");
-  if (c_.AllowRecord == 1) OutputToFile();
+  if (c_.AllowRecord == 1 && options_.writeFiles) OutputToFile();
   return summary_;
+}
+
+std::string TSimulator::NonFiniteState() const {
+  const struct {
+    const char* name;
+    double value;
+  } totals[] = {{"the time increment", DT},
+                {"the water storage", W_Storage_Old},
+                {"the cumulative infiltration", CumInfilt},
+                {"the cumulative drainage", CumDrain},
+                {"the cumulative evaporation", CumEvap},
+                {"the cumulative transpiration", CumTr},
+                {"the energy storage", E_Storage},
+                {"the salt storage", S_Storage}};
+  for (const auto& t : totals)
+    if (!std::isfinite(t.value)) return t.name;
+  const struct {
+    const char* name;
+    const NodeArray& a;
+  } nodes[] = {{"the water content", W}, {"the pressure head", P}, {"the temperature", T},
+               {"the concentration", C}, {"the liquid flux", QL}, {"the vapour flux", QV}};
+  for (const auto& a : nodes)
+    for (int i = 1; i <= N; ++i)
+      if (!std::isfinite(a.a[i]))
+        return std::string(a.name) + " at " + FloatToStr(grid.Z_C[i]) + " cm";
+  const int k = c_.Counter;
+  for (int j = 1; j <= std::min<int>(c_.NumObs, MaxObs); ++j)
+    for (const auto* s : {&c_.WTime[j], &c_.PTime[j], &c_.TTime[j], &c_.CTime[j]})
+      if (!std::isfinite((*s)[k]))
+        return "the value recorded at observation point " + std::to_string(j);
+  return {};
+}
+
+bool TSimulator::NonFiniteFailure() {
+  const std::string what = NonFiniteState();
+  if (what.empty()) return false;
+  summary_.nonFinite = true;
+  summary_.failure = what + " is not a finite number at time " + FloatToStr(Time_) + " " +
+                     TimeUnitLabel(c_.T_unit) + "; no result files were written";
+  return true;
 }
 
 void TSimulator::NextTimeStep() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@ namespace tavro {
 
 class TSoil;
 
-using NodeArray = OffsetArray<double, 0, MaxNode>;
-using NodeFlags = OffsetArray<bool, 0, MaxNode>;
+using NodeArray = HeapOffsetArray<double, 0, MaxNode>;
+using NodeFlags = HeapOffsetArray<bool, 0, MaxNode>;
 using LayerArray = OffsetArray<double, 1, MaxLayer>;
 
 // Water-balance figures a caller reports after a run.
@@ -27,6 +28,7 @@ struct RunSummary {
   bool completed = false;  // reached T_end
   bool stopped = false;    // the user stopped it
   std::string failure;     // why the time loop ended early ("" when it did not)
+  bool nonFinite = false;  // it ended because a value became NaN or infinite
   long steps = 0;
   long solutions = 0;      // linear solutions of the water equation
   long refusedHeads = 0;   // node solutions outside (-1e10, 100) cm that were not taken
@@ -35,9 +37,20 @@ struct RunSummary {
   std::array<double, 5> processSeconds{};
 };
 
+// How one run is carried out, beside its case.
+struct RunOptions {
+  std::uint64_t seed = 0;   // random-walk particles and measurement errors
+  bool writeFiles = true;   // result, history and experiment files; off for trial runs
+};
+
+// One forward run. The case and the soil are input only: each Simulate starts from its own
+// copy of both, so a run never changes what it was given and the same input always gives
+// the same run. What a run produces (the state, the budgets, the recorded series) stays
+// here for the caller to read.
 class TSimulator {
  public:
-  TSimulator(Case& c, TSoil& soil, Host& host) : c_(c), soil_(soil), host_(host) {}
+  TSimulator(const Case& c, const TSoil& soil, Host& host, RunOptions options = {});
+  ~TSimulator();
 
   TSimulator(const TSimulator&) = delete;
   TSimulator& operator=(const TSimulator&) = delete;
@@ -46,6 +59,14 @@ class TSimulator {
   RunSummary Simulate();
   double EndTime() const { return c_.T_end; }
   const RunSummary& Summary() const { return summary_; }
+  // The series recorded at each recording instant (Counter entries after the first).
+  const ResultSeries& Results() const { return c_; }
+  // The case as this run used it: defaults filled in, the grid, the weather of the
+  // current step, the series read from the files.
+  const Case& RunCase() const { return c_; }
+  Case& RunCase() { return c_; }  // the next Simulate starts it afresh from the input
+  void SetSeed(std::uint64_t seed) { options_.seed = seed; }
+  void SetWriteFiles(bool on) { options_.writeFiles = on; }
 
   // ---- engine state, named as the program has always named it ----
   SpatialGrid grid;
@@ -100,8 +121,8 @@ class TSimulator {
   // Random-walk particles: depth ZP (cm; -1 holds a particle as crystal at the surface)
   static constexpr int MaxParticles = 40000;
   int NumP = 0;
-  std::array<double, MaxParticles + 1> ZP{};
-  std::array<int, MaxParticles + 1> NCP{};
+  HeapOffsetArray<double, 0, MaxParticles> ZP;
+  HeapOffsetArray<int, 0, MaxParticles> NCP;
   NodeArray Mean_, XMax, YM, Y0, Sign;
   double Integler_UB = 0, Integler_LB = 0, V1Before = 0, VNBefore = 0;
   bool RecordingCall = false;
@@ -130,8 +151,7 @@ class TSimulator {
   // writes hypothetical measurement files.
   void NumericalExperiment();
   void WriteHypotheticalFiles();
-  void SetSeed(std::uint64_t seed) { rng_.seed(seed); }
-  double MaxEvap = 0;  // kept from run to run, as the experiment expects
+  double MaxEvap = 0;  // largest evaporation rate of this run (mm/d)
 
   // Recording
   void Observate();
@@ -173,6 +193,12 @@ class TSimulator {
 
   double WaterContentAt(int i, double h);
   void WriteHistoryProfile();
+  bool WritesHistory() const;
+  std::string HistoryFolder() const;
+  void RemoveHistoryFiles() const;
+  // "" while every budget and node value is a finite number, else what is not.
+  std::string NonFiniteState() const;
+  bool NonFiniteFailure();  // true (with the failure set) when the state is not finite
   void WriteOnFile();
   double G(double mean, double sd);
 
@@ -180,9 +206,14 @@ class TSimulator {
   bool QLtopFromFile_ = false;
   std::mt19937_64 rng_{0};
 
+  const Case& input_;
+  const TSoil& inputSoil_;
+  std::unique_ptr<Case> run_;      // this run's copy of the case
+  std::unique_ptr<TSoil> runSoil_; // and of the soil, whose tables the run builds
   Case& c_;
   TSoil& soil_;
   Host& host_;
+  RunOptions options_;
   RunSummary summary_;
 };
 

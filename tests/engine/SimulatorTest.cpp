@@ -129,7 +129,7 @@ TEST(SimulatorTest, HysteresisSwitchesToScanningCurves) {
 
 TEST(SimulatorTest, ObservationInterpolationAndAverages) {
   ColumnRun run;
-  auto& c = *run.c;
+  auto& c = run.sim->RunCase();  // the steps below work on the run's own case
   auto& s = *run.sim;
   c.Z_LB = 10;
   c.Z[1] = c.DZ_bot = 1;
@@ -256,13 +256,13 @@ TEST(SimulatorTest, NumericalExperimentStepsTheBottomHead) {
             (std::vector<std::string>{"-10", "-10", "-40", "-40", "-160", "-160"}));
   EXPECT_EQ(SplitDataLine(log[3])[0], SplitDataLine(log[4])[0]);
   EXPECT_EQ(ReadLines(c.CaseName + "_outflow.csv")[1], "time, CumOutflow");
-  EXPECT_EQ(ReadLines(c.CaseName + "_pressure.csv").size(), 2u + c.Counter);
+  EXPECT_EQ(ReadLines(c.CaseName + "_pressure.csv").size(), 2u + run.sim->Results().Counter);
   EXPECT_FALSE(fs::exists(c.CaseName + "_psychro.csv"));  // multistep writes no more
 }
 
 TEST(SimulatorTest, ClimaticDataFile) {
   ColumnRun run;
-  auto& c = *run.c;
+  auto& c = run.sim->RunCase();
   c.ABC_type = 4;
   c.FL_Clmtc_Con = (fs::path(TAVRO_FIXTURES) / "engine" / "climate.csv").string();
   c.LoadingStartRow = 2;
@@ -285,7 +285,7 @@ TEST(SimulatorTest, ClimaticDataFile) {
 
 TEST(SimulatorTest, ColdSurfaceAndColdAirLimits) {
   ColumnRun run;
-  auto& c = *run.c;
+  auto& c = run.sim->RunCase();
   c.ABC_type = 4;
   c.FL_Clmtc_Con = (fs::path(TAVRO_FIXTURES) / "engine" / "climate.csv").string();
   c.LoadingStartRow = 2;
@@ -331,7 +331,7 @@ TEST(SimulatorTest, FreezingKeepsWaterAndIceWithinLimitsAndEnergyBalanced) {
   for (int i = 1; i <= sim.N; ++i) {
     EXPECT_GE(sim.W[i], 0.01 - 1e-12) << i;
     EXPECT_GE(sim.WIce[i], 0) << i;
-    ice += sim.WIce[i] * c->DZ[i];
+    ice += sim.WIce[i] * sim.RunCase().DZ[i];
   }
   EXPECT_GT(ice, 0.1);                      // the top has frozen ...
   EXPECT_GT(sim.T[sim.N], AbsoluteZero);    // ... over a base that has not

@@ -34,7 +34,7 @@ class RunControlTest : public QObject {
       f.writeSettings({"Cases/a.in"});
       pages->existing = {-1};  // no dialog built: the wizard passes straight to the end
       MainWindowOptions o = TestOptions(f, prompts, pages);
-      o.run = run ? run : [this](tavro::Case&, tavro::Host&) {
+      o.run = run ? run : [this](const tavro::Case&, tavro::Host&) {
         ++runs;
         return tavro::RunResult{true, {}};
       };
@@ -198,7 +198,7 @@ class RunControlTest : public QObject {
 
   void escStopsARunAndTheWindowStaysResponsive() {
     std::atomic<bool> started{false};
-    Fixture fx([&](tavro::Case&, tavro::Host& host) {
+    Fixture fx([&](const tavro::Case&, tavro::Host& host) {
       started = true;
       while (!host.stopRequested()) QThread::msleep(5);
       return tavro::RunResult{false, "stopped by the user"};
@@ -225,13 +225,16 @@ class RunControlTest : public QObject {
     QCOMPARE(fx.w->statusPanel()->text(), QString("  a"));
   }
 
-  // A bundled example opened from the recent list runs with the engine and writes its
-  // result files beside the case.
+  // A bundled example opened from the recent list runs with the engine, writes its
+  // result files beside the case, and leaves the case unchanged.
   void aBundledPredictionRunsWithTheEngine_data() {
     QTest::addColumn<QString>("example");
     QTest::addColumn<QStringList>("files");  // what the case needs beside it, from data/
     QTest::newRow("water flow") << "Infiltration" << QStringList{"Soils/Loam.dat"};
     QTest::newRow("solute only, no soil") << "SoluteOnly" << QStringList{"Examples/SaltPulse.csv"};
+    QTest::newRow("weather and crop")
+        << "CropIrrigation"
+        << QStringList{"Soils/SiltLoam.dat", "PlantProperties/Maize.dat", "Examples/Climate30d.csv"};
   }
   void aBundledPredictionRunsWithTheEngine() {
     QFETCH(QString, example);
@@ -239,6 +242,7 @@ class RunControlTest : public QObject {
     Folders f;
     QDir().mkpath(f.exe + "/Examples");
     QDir().mkpath(f.exe + "/Soils");
+    QDir().mkpath(f.exe + "/PlantProperties");
     const QString caseFile = "Examples/" + example + ".in";
     for (const QString& name : files + QStringList{caseFile})
       QVERIFY(QFile::copy(TAVRO_DATA "/" + name, f.exe + "/" + name));
@@ -260,6 +264,7 @@ class RunControlTest : public QObject {
     QVERIFY(QFileInfo::exists(f.exe + "/Examples/" + example + "_profile.csv"));
     QCOMPARE(prompts->told.size(), 1);
     QVERIFY2(prompts->told[0].contains("Run time = "), qPrintable(prompts->told[0]));
+    QVERIFY2(!w.CheckModified(), "the run changed the case");  // nothing to save
   }
 
   void objectivesWithoutAnEngineSaySo() {
@@ -275,7 +280,7 @@ class RunControlTest : public QObject {
 
   void closingTheWindowStopsARunFirst() {
     std::atomic<bool> started{false}, stopped{false};
-    Fixture fx([&](tavro::Case&, tavro::Host& host) {
+    Fixture fx([&](const tavro::Case&, tavro::Host& host) {
       started = true;
       while (!host.stopRequested()) QThread::msleep(5);
       stopped = true;
@@ -289,7 +294,7 @@ class RunControlTest : public QObject {
   }
 
   void anEngineExceptionEndsTheRunNotTheProgram() {
-    Fixture fx([](tavro::Case&, tavro::Host&) -> tavro::RunResult {
+    Fixture fx([](const tavro::Case&, tavro::Host&) -> tavro::RunResult {
       throw std::runtime_error("sand.dat:3: no retention parameters");
     });
     fx.prompts->answers = {Answer::No};

@@ -15,9 +15,10 @@ using tavro::MainWindow;
 namespace {
 
 // A run that records `records` instants of a 4-node column without solving anything.
-tavro::RunResult FakeRecords(tavro::Case& c, tavro::Host& host, int records) {
+tavro::RunResult FakeRecords(const tavro::Case& input, tavro::Host& host, int records) {
   tavro::TSoil soil;
-  tavro::TSimulator sim(c, soil, host);
+  tavro::TSimulator sim(input, soil, host);
+  tavro::Case& c = sim.RunCase();
   sim.N = 4;
   for (int i = 0; i <= 4; ++i) {
     sim.grid.Z_C[i] = 25.0 * i - 12.5;
@@ -57,7 +58,7 @@ class FigureWindowTest : public QObject {
       WriteCase(f.exe + "/Cases/a.in", "a");
       f.writeSettings({"Cases/a.in"});
       tavro::MainWindowOptions o = TestOptions(f, prompts);
-      o.run = [](tavro::Case& c, tavro::Host& host) { return FakeRecords(c, host, 20); };
+      o.run = [](const tavro::Case& c, tavro::Host& host) { return FakeRecords(c, host, 20); };
       w = std::make_unique<MainWindow>(o);
       if (!w->OpenCaseFile(f.exe + "/Cases/a.in")) qFatal("the fixture case does not open");
     }
