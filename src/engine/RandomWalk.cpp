@@ -26,20 +26,30 @@ void TSimulator::AddParticle(double z, int node) {
   NCP[NumP] = node;
 }
 
+long TSimulator::ParticleCount(double mass) const {
+  // Counted in double first: a tiny particle mass gives counts beyond any integer.
+  const double k = std::trunc(mass / c_.MPP);
+  if (!(k <= MaxParticles - NumP))
+    throw EngineError(FloatToStr(k) + " more solute particles are needed, more than the " +
+                      std::to_string(MaxParticles) + " a run can hold; raise the mass simulated "
+                      "by a particle (now " + FloatToStr(c_.MPP) + " mg/cm2).");
+  return k > 0 ? static_cast<long>(k) : 0;
+}
+
 void TSimulator::PlaceInitialParticles() {
   if (!(c_.MPP > 0))
     throw EngineError("The random-walk model needs a positive mass simulated by a particle.");
   NumP = 0;
-  const long crystals = static_cast<long>(Crystal / c_.MPP);
-  long total = crystals;
-  for (int i = 1; i <= N; ++i) total += static_cast<long>(c_.DZ[i] * M[i] / c_.MPP);
-  if (total > MaxParticles)
-    throw EngineError("The initial solute needs " + std::to_string(total) + " particles, more than " +
+  double total = std::trunc(Crystal / c_.MPP);
+  for (int i = 1; i <= N; ++i) total += std::trunc(c_.DZ[i] * M[i] / c_.MPP);
+  if (!(total <= MaxParticles))
+    throw EngineError("The initial solute needs " + FloatToStr(total) + " particles, more than " +
                       std::to_string(MaxParticles) + "; raise the mass simulated by a particle "
                       "(now " + FloatToStr(c_.MPP) + " mg/cm2).");
+  const long crystals = ParticleCount(Crystal);
   for (long k = 0; k < crystals; ++k) AddParticle(-1, 1);
   for (int i = 1; i <= N; ++i) {
-    const long k = static_cast<long>(c_.DZ[i] * M[i] / c_.MPP);
+    const long k = ParticleCount(c_.DZ[i] * M[i]);
     for (long j = 0; j < k; ++j) AddParticle(c_.Z[i - 1] + Uniform() * c_.DZ[i], i);
   }
 }
@@ -117,7 +127,7 @@ void TSimulator::SoluteRandomWalk() {
     SetDisplacementShape(n, std::fabs((VNBefore + V[n]) / 2) * DT_CRWM,
                          soil_.Dispersivity[c_.NumLayer]);
     VNBefore = V[n];
-    const long k = static_cast<long>(-c_.C_bot * QL[n] * DT_CRWM / c_.MPP);
+    const long k = ParticleCount(-c_.C_bot * QL[n] * DT_CRWM);
     for (long j = 0; j < k; ++j) {
       double z = zlb, delta = 0;
       for (int t = 0; t < MaxPlacementDraws && !(z + delta < zlb - 1e-6); ++t) {
@@ -134,7 +144,7 @@ void TSimulator::SoluteRandomWalk() {
     Sign[1] = V[1] >= 0 ? 1 : -1;
     SetDisplacementShape(1, std::fabs((V1Before + V[1]) / 2) * DT_CRWM, soil_.Dispersivity[1]);
     V1Before = V[1];
-    const long k = static_cast<long>(QL[0] * c_.C_irg * DT_CRWM / c_.MPP);
+    const long k = ParticleCount(QL[0] * c_.C_irg * DT_CRWM);
     for (long j = 0; j < k; ++j) {
       double z = 0, delta = 0;
       for (int t = 0; t < MaxPlacementDraws && !(z + delta > 1e-6); ++t) {

@@ -286,6 +286,13 @@ RunSummary TSimulator::Simulate() {
   const auto start = std::chrono::steady_clock::now();
   c_.StopCalc = 0;
   while (Time_ < c_.T_end) {
+    // Below a nanosecond a step no longer moves a run towards its end in any useful time.
+    if (!(DT * c_.T_unit >= 1e-9) || !(Time_ + DT > Time_)) {
+      summary_.failure = "the time increment " + FloatToStr(DT) + " " +
+                         TimeUnitLabel(c_.T_unit) + " no longer advances the time at " +
+                         FloatToStr(Time_) + " " + TimeUnitLabel(c_.T_unit);
+      break;
+    }
     try {
       auto clock = std::chrono::steady_clock::now();
       auto lap = [&](int process) {  // wall time of each process, for the run summary

@@ -176,6 +176,7 @@ class TSimulator {
   void SoluteRandomWalk();
   void PlaceInitialParticles();
   void AddParticle(double z, int node);
+  long ParticleCount(double mass) const;  // particles of mass MPP in `mass` (mg/cm2)
   void SetDisplacementShape(int i, double mean, double dispersivity);
   double GetOneStepDisp(int i);
   double Uniform();
