@@ -40,7 +40,8 @@ std::vector<NamedFile> FilesNamedBy(const Case& c) {
   if (c.Water || c.Mode == 2)
     for (int i = 1; i <= c.NumLayer && i <= MaxLayer; ++i)
       add("soil of layer " + std::to_string(i), LibraryOrCase(c, "Soils", c.SoilName[i], ".dat"));
-  if (c.ABC_type >= 4) add("plant", LibraryOrCase(c, "PlantProperties", c.PlantName, ".dat"));
+  if (c.ABC_type >= 4 && !c.PlantName.empty())  // no name: bare soil
+    add("plant", LibraryOrCase(c, "PlantProperties", c.PlantName, ".dat"));
   add("surface flux series", c.FL_QL_top);
   add("bottom pressure-head series", c.FL_P_bot);
   add("climatic data / evaporation", c.FL_Clmtc_Con);
