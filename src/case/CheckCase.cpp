@@ -201,9 +201,9 @@ void Checker::Soil() {
     } catch (const FileError&) {
       file = c_.CaseName + ".in";
     }
-    const std::string layer = " (layer " + std::to_string(j) + ")";
-    auto refuse = [&](const char* name, double v, const std::string& why) {
-      problems_.push_back({file, name, FloatToStr(v), why + layer});
+    auto refuse = [&](const char* name, double v, std::string why) {
+      if (why.ends_with('.')) why.pop_back();
+      problems_.push_back({file, name, FloatToStr(v), why + " (layer " + std::to_string(j) + ")."});
     };
     const double ws = soil_.Wsat[j], wr = soil_.Wr[j];
     if (!(ws > 0 && ws <= 1)) refuse("Wsat", ws, "The saturated water content is a fraction above 0 and at most 1.");
