@@ -25,6 +25,8 @@ namespace {
 
 constexpr int MaxClimaticRows = 5998;   // the rows a run reads from a climatic file
 constexpr double ShortestStep = 1e-6;   // s: a smaller step hardly advances the time
+constexpr double SaturatedSolution = 310;  // mg/cm3, the solubility the engine uses
+constexpr double MaxCountable = 1e15;      // particles: far below the overflow of a count
 
 // "final time = " -> "final time", as messages name a key.
 std::string KeyName(std::string k) {
@@ -167,7 +169,8 @@ void Checker::Observations() {
   for (int k = 1; k <= std::min<int>(c_.NumObs, MaxObs); ++k) {
     const double z = c_.Z_obs[k];
     if (z >= 0 && z <= c_.Z_LB) continue;
-    const std::string key = "depth of " + std::to_string(k) + OrdinalSuffix(k) + " observation point";
+    const std::string key =
+        "depth of " + std::to_string(k) + OrdinalSuffix(k) + " observation point";
     Refuse(key.c_str(), z,
            "An observation point must lie in the column, from 0 to " + FloatToStr(c_.Z_LB) +
                " cm deep.");
@@ -206,9 +209,12 @@ void Checker::Soil() {
       problems_.push_back({file, name, FloatToStr(v), why + " (layer " + std::to_string(j) + ")."});
     };
     const double ws = soil_.Wsat[j], wr = soil_.Wr[j];
-    if (!(ws > 0 && ws <= 1)) refuse("Wsat", ws, "The saturated water content is a fraction above 0 and at most 1.");
+    if (!(ws > 0 && ws <= 1))
+      refuse("Wsat", ws, "The saturated water content is a fraction above 0 and at most 1.");
     if (!(wr >= 0)) refuse("Wr", wr, "The residual water content cannot be negative.");
-    else if (!(ws > wr)) refuse("Wr", wr, "The residual water content must be below the saturated one, " + FloatToStr(ws) + ".");
+    else if (!(ws > wr))
+      refuse("Wr", wr,
+             "The residual water content must be below the saturated one, " + FloatToStr(ws) + ".");
     std::vector<int> branches{j};
     if (c_.ConsiderHysteresis != 0) branches.push_back(-j);
     for (int b : branches) {
@@ -225,7 +231,9 @@ void Checker::Soil() {
         if (!(soil_.Mp[b] > 0)) refuse("m", soil_.Mp[b], "m must be above 0" + curve + ".");
       } else if (soil_.RF[j] == 2) {
         const double s = soil_.Sp[b];
-        if (!(s >= 0 && s <= 1)) refuse("s", s, "The weight s of the first pore system is a fraction from 0 to 1" + curve + ".");
+        if (!(s >= 0 && s <= 1))
+          refuse("s", s,
+                 "The weight s of the first pore system is a fraction from 0 to 1" + curve + ".");
         alpha("alpha1", soil_.Alpha1[b]);
         n("n1", soil_.Np1[b]);
         if (s < 1) {
@@ -261,11 +269,23 @@ void Checker::Plant() {
 void Checker::RandomWalk() {
   if (!c_.Solute || c_.CRWM != 1) return;
   if (!(c_.MPP > 0)) {
-    Refuse(key::MPP, c_.MPP, "The random-walk model needs a positive mass simulated by a particle.");
+    Refuse(key::MPP, c_.MPP,
+           "The random-walk model needs a positive mass simulated by a particle.");
+    return;
+  }
+  // Particle counts are whole numbers: a column of saturated solution must stay countable,
+  // or the solute entering during the run is lost without a word.
+  const double saturatedColumn = c_.Z_LB * SaturatedSolution / c_.MPP;
+  if (saturatedColumn > MaxCountable) {
+    Refuse(key::MPP, c_.MPP,
+           "The mass simulated by a particle is too small: a column of saturated solution would "
+           "be " + FloatToStr(saturatedColumn) + " particles, and the random walk holds " +
+               std::to_string(TSimulator::MaxParticles) + ".");
     return;
   }
   if (!c_.Water && !(c_.Q_irg != 0))
-    Refuse(key::Q_irg, c_.Q_irg, "The random walk without water flow needs a water flux other than 0.");
+    Refuse(key::Q_irg, c_.Q_irg,
+           "The random walk without water flow needs a water flux other than 0.");
   // Particles of the initial solute, counted from the initial water of each cell; the
   // initial profiles from files are counted by the run itself.
   if (!grid_ || c_.S_IC_type != 1) return;
@@ -297,7 +317,8 @@ void Checker::RandomWalk() {
 }
 
 // The lines of a data file the run reads, or nothing after saying why there are none.
-std::optional<std::vector<std::string>> Checker::DataFile(const char* key, const std::string& name) {
+std::optional<std::vector<std::string>> Checker::DataFile(const char* key,
+                                                          const std::string& name) {
   if (name.empty()) {
     Refuse(key, "", "No file is named, and the run reads one.");
     return std::nullopt;
@@ -342,7 +363,8 @@ void Checker::TimeValueSeries(const char* key, const std::string& name, int firs
 }
 
 // (depth, value) rows; an earlier run's "_profile.csv" gives several columns.
-void Checker::Profile(const char* key, const std::string& name, std::initializer_list<int> columns) {
+void Checker::Profile(const char* key, const std::string& name,
+                      std::initializer_list<int> columns) {
   const auto lines = DataFile(key, name);
   if (!lines) return;
   const bool resultFile = Contains(name, "_profile.csv");
