@@ -1,5 +1,6 @@
 #include "case/CheckCase.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "case/CaseKeys.h"
 #include "case/CaseSummary.h"
+#include "core/Host.h"
 #include "engine/Grid.h"
 #include "engine/Simulator.h"
 #include "materials/Plant.h"
@@ -286,20 +288,36 @@ void Checker::RandomWalk() {
   if (!c_.Water && !(c_.Q_irg != 0))
     Refuse(key::Q_irg, c_.Q_irg,
            "The random walk without water flow needs a water flux other than 0.");
-  // Particles of the initial solute, counted from the initial water of each cell; the
-  // initial profiles from files are counted by the run itself.
-  if (!grid_ || c_.S_IC_type != 1) return;
+  // Particles of the initial solute, counted as the run places them; profiles from files
+  // are read by the engine's own reader on a scratch simulator.
+  if (!grid_) return;
+  const int type = c_.S_IC_type;
   const bool water = c_.Water || c_.IPET_type == 11;
-  if (water && c_.IC_type == 4) return;
   auto soil = std::make_unique<TSoil>(soil_);
   soil->TakeCaseSettings(c_);
   soil->Prepared.fill(false);
+  SilentHost host;
+  auto sim = std::make_unique<TSimulator>(*grid_, *soil, host);  // large: not on the stack
+  sim->grid = cells_;
+  try {
+    if (water && c_.IC_type == 4) sim->LoadMeasuredProfile(c_.FL_Profile, sim->W, 1);
+    if (type == 2) sim->LoadMeasuredProfile(c_.FL_IniCProfile, sim->C, 3);
+    if (type == 3) sim->LoadMeasuredProfile(c_.FL_IniCProfile, sim->M, 4);
+  } catch (const std::exception&) {
+    return;  // said with the files the run reads
+  }
   const double t = c_.Heat ? c_.TIni : c_.TAir;
-  double particles = 0;
+  double particles = 0, crystal = 0;
   for (int i = 1; i <= cells_.N; ++i) {
     const int l = grid_->L[i];
+    const double dz = grid_->DZ[i];
     double w = 0.3;  // the solute-only column
-    if (water) {
+    if (water && c_.IC_type == 4) {
+      w = std::max(sim->W[i], 0.005);
+      const double h = soil->Pressure_Head(w, t, soil->Wsat[l], soil->Zeta[l], soil->Wr[l], l,
+                                           c_.IniDrying);
+      if (h > -0.2) w = soil->Wsat[l];
+    } else if (water) {
       double h = c_.P_ini;
       if (c_.IC_type == 3) h = (grid_->Z[i - 1] + grid_->Z[i]) / 2 + c_.P_top_ini;
       w = c_.IC_type == 1 ? c_.W_ini
@@ -307,13 +325,20 @@ void Checker::RandomWalk() {
                                                 c_.IniDrying);
     }
     if (i == 1 && c_.HPond > 0) w = c_.HPond * soil->CWsat + soil->Wsat[1];
-    particles += std::trunc(grid_->DZ[i] * w * c_.C_ini / c_.MPP);
+    double m = w * (type == 2 ? sim->C[i] : c_.C_ini);
+    if (type == 3) {
+      m = sim->M[i];
+      if (m / w >= SaturatedSolution) crystal += dz * (m - SaturatedSolution * w);
+    }
+    particles += std::trunc(dz * m / c_.MPP);
   }
+  particles += std::trunc(crystal / c_.MPP);
   if (particles > TSimulator::MaxParticles)
     Refuse(key::MPP, c_.MPP,
            "The initial solute needs " + FloatToStr(particles) + " particles, more than " +
                std::to_string(TSimulator::MaxParticles) +
-               "; raise the mass simulated by a particle (now " + FloatToStr(c_.MPP) + " mg/cm2).");
+               "; raise the mass simulated by a particle (now " + FloatToStr(c_.MPP) +
+               " mg/cm2).");
 }
 
 // The lines of a data file the run reads, or nothing after saying why there are none.

@@ -184,6 +184,29 @@ TEST(CheckCaseTest, ClimaticRowsBeyondTheLimitAreRefusedOnlyWhenTheRunNeedsThem)
   }
 }
 
+// The initial solute of a profile file is counted as the run places it: 5 mg/cm3 in about
+// 20 cm of water is about 100 mg/cm2.
+TEST(CheckCaseTest, ParticlesOfAnInitialConcentrationProfileAreCounted) {
+  Folder f;
+  const std::string profile = f.Write("c.csv", "depth, C\n0, 5\n100, 5\n");
+  for (const double mpp : {0.01, 0.001}) {
+    SCOPED_TRACE(mpp);
+    Loaded l(kExamples / "Infiltration.in");
+    l.c->Solute = true;
+    l.c->CRWM = 1;
+    l.c->S_IC_type = 2;
+    l.c->FL_IniCProfile = profile;
+    l.c->MPP = mpp;
+    const auto problems = l.Check();
+    if (mpp == 0.01) {
+      EXPECT_EQ(CaseProblemsText(problems), "");
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << CaseProblemsText(problems);
+      EXPECT_TRUE(Contains(problems[0].why, "particles, more than 40000")) << problems[0].why;
+    }
+  }
+}
+
 TEST(CheckCaseTest, AllProblemsAreCollectedAndRefusedTogether) {
   Loaded l(kExamples / "Infiltration.in");
   l.c->Int_rec = 0;
