@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "case/CheckCase.h"
 #include "engine/IrrigationOptimisation.h"
 #include "engine/Simulator.h"
 #include "materials/SoilPlantFiles.h"
@@ -18,6 +19,7 @@ RunResult RunWithEngine(const Case& c, Host& host) {
   SoilPlantFiles materials;
   if (c.Water || c.Mode == 2)  // a solute-only case names no soil
     for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
+  RefuseCaseProblems(CheckCase(c, materials.soil()));  // the soil as read now
   auto* display = dynamic_cast<RunDisplay*>(&host);
   if (display && c.Water) {
     // Field capacity for the report: θ of layer 1 at K = 1e-6 cm/s.

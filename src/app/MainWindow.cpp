@@ -23,6 +23,7 @@
 #include "app/EngineRun.h"
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
+#include "case/CheckCase.h"
 #include "dialogs/GreetingBox.h"
 #include "dialogs/MyMsgDlg.h"
 #include "dialogs/Recent.h"
@@ -551,6 +552,14 @@ void MainWindow::Perform() {
 void MainWindow::Execute(bool graph) {
   if (running()) return;
   Case& c = *case_;
+  // What the run would refuse is shown, all of it, instead of running.
+  if (const auto* files = dynamic_cast<const SoilPlantFiles*>(materials_.get())) {
+    const std::vector<CaseProblem> problems = CheckCase(c, files->soil());
+    if (!problems.empty()) {
+      options_.prompts->inform(this, Q(CaseProblemsText(problems)).trimmed());
+      return;
+    }
+  }
   c.Graph = graph ? 1 : 0;
   panel0_->setText(msg_[2]);
   applyChartTexts();

@@ -10,6 +10,7 @@
 #include "case/Case.h"
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
+#include "case/CheckCase.h"
 #include "case/MaterialFiles.h"
 #include "cli/CliHost.h"
 #include "engine/IrrigationOptimisation.h"
@@ -44,21 +45,29 @@ std::unique_ptr<Case> NewCase() {
   return c;
 }
 
+// What a run of the case would refuse; `check` and `run` both stop on it.
+std::vector<CaseProblem> RunRefusals(const Case& c, const TSoil& soil) {
+  auto problems = CheckCase(c, soil);
+  if (c.Mode == 2)
+    problems.push_back({c.CaseName + ".in", "Mode", "2",
+                        "the inverse parameter estimation does not run in this version"});
+  return problems;
+}
+
+bool Report(const std::vector<CaseProblem>& problems) {
+  for (const auto& p : problems) std::cerr << "tavro1d: error: " << p.Text() << "\n";
+  return problems.empty();
+}
+
 int Check(const std::string& file) {
   auto c = NewCase();
   CliHost host;
   NoMaterialFiles none;  // list the named files first, whether or not they load
   LoadInformations(*c, Absolute(file), host, none);
   std::cout << CaseSummary(*c) << std::flush;
-  for (const auto& f : FilesNamedBy(*c))
-    if (!f.exists) {
-      std::cerr << "tavro1d: " << c->CaseName << ".in names a missing file (" << f.role
-                << "): " << f.path << "\n";
-      return ExitProblems;
-    }
   SoilPlantFiles materials;  // then read them as a run would
   LoadInformations(*c, Absolute(file), host, materials);
-  return ExitOk;
+  return Report(RunRefusals(*c, materials.soil())) ? ExitOk : ExitProblems;
 }
 
 int Upgrade(const std::string& from, const std::string& to) {
@@ -110,11 +119,7 @@ int Run(const std::string& file, const ExperimentOptions& x) {
     c->ArtCEVWC = x.cvVWC;
     c->ArtCEPsychro = x.cvPsychro;
   }
-  if (c->Mode == 2) {
-    std::cerr << "tavro1d: " << c->CaseName << ".in: the inverse parameter estimation "
-              << "(Mode = 2) does not run in this version\n";
-    return ExitProblems;
-  }
+  if (!Report(RunRefusals(*c, materials.soil()))) return ExitProblems;
   CliHost::CatchInterrupt();
   if (c->Mode == 3) {
     std::cout << "Optimising the irrigation amount of " << c->CaseName << ".in\n" << std::flush;

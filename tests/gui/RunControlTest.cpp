@@ -267,6 +267,46 @@ class RunControlTest : public QObject {
     QVERIFY2(!w.CheckModified(), "the run changed the case");  // nothing to save
   }
 
+  // Execute of a case the run would refuse shows every problem and starts no run.
+  void aCaseTheRunWouldRefuseShowsItsProblemsInstead() {
+    Folders f;
+    QDir().mkpath(f.exe + "/Examples");
+    QDir().mkpath(f.exe + "/Soils");
+    QVERIFY(QFile::copy(TAVRO_DATA "/Soils/Loam.dat", f.exe + "/Soils/Loam.dat"));
+    QFile spoilt(TAVRO_FIXTURES "/check/report_interval.in");
+    QVERIFY(spoilt.open(QIODevice::ReadOnly));
+    QByteArray text = spoilt.readAll();
+    text.replace(" depth of 1st observation point = 10\n", " depth of 1st observation point = 1e20\n");
+    QFile target(f.exe + "/Examples/Spoilt.in");
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write(text);
+    target.close();
+    f.writeSettings({"Examples/Spoilt.in"});
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->modal = [](QDialog& d) {
+      static_cast<tavro::TRecentFile&>(d).btnOpen()->click();
+      return d.result();
+    };
+    prompts->answers = {Answer::No};  // no graphs
+    MainWindowOptions o = TestOptions(f, prompts, std::make_shared<ScriptedPages>());
+    static_cast<ScriptedPages&>(*o.pages).existing = {-1};
+    o.materials = nullptr;
+    std::atomic<int> runs{0};
+    o.run = [&](const tavro::Case&, tavro::Host&) {
+      ++runs;
+      return tavro::RunResult{true, {}};
+    };
+    MainWindow w(o);
+    w.Timer1Timer();
+    QTRY_COMPARE(prompts->told.size(), 1);
+    QCOMPARE(runs.load(), 0);
+    QVERIFY(!w.running());
+    QVERIFY2(prompts->told[0].contains("\"interval of report\": value \"0.001\""),
+             qPrintable(prompts->told[0]));
+    QVERIFY2(prompts->told[0].contains("\"depth of 1st observation point\": value \"1E20\""),
+             qPrintable(prompts->told[0]));
+  }
+
   void objectivesWithoutAnEngineSaySo() {
     Fixture fx(tavro::RunWithEngine);
     fx.w->currentCase().Mode = 2;
