@@ -5,7 +5,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 
 #include "case/Case.h"
 #include "case/CaseFile.h"
@@ -134,15 +133,23 @@ int Run(const std::string& file, const ExperimentOptions& x) {
               << c->CaseName << "_Irg.csv; results of the final run beside the case)\n";
     return best.lastRun.failure.empty() ? ExitOk : ExitProblems;
   }
-  TSimulator sim(*c, materials.soil(), host);
-  const std::uint64_t seed =
-      x.seed ? *x.seed : static_cast<std::uint64_t>(std::random_device{}());
-  sim.SetSeed(seed);
+  // The seed belongs to the run: the same case and seed give the same numbers, here and
+  // in the window (which runs with seed 0).
+  RunOptions options;
+  options.seed = x.seed.value_or(0);
+  const std::uint64_t seed = options.seed;
+  TSimulator sim(*c, materials.soil(), host, options);
   const bool random = (c->Solute && c->CRWM == 1) || c->NumExp == 1;
   std::cout << "Running " << c->CaseName << ".in";
   if (random) std::cout << " (random seed " << seed << ")";
   std::cout << "\n" << std::flush;
-  const RunSummary r = sim.Simulate();
+  const RunSummary r = [&] {
+    try {
+      return sim.Simulate();
+    } catch (const std::exception& e) {  // name the case, as every other error does
+      throw EngineError(c->CaseName + ".in: " + e.what());
+    }
+  }();
   if (r.stopped) {
     std::cerr << "\ntavro1d: stopped at time " << FloatToStr(sim.Time_) << " " << c->SMHD
               << "; no result files were written\n";
@@ -187,7 +194,7 @@ int Run(const std::string& file, const ExperimentOptions& x) {
               << (c->NumObs > 0 ? " and _observation1.." + std::to_string(c->NumObs) + ".csv" : "")
               << "\n";
   if (!r.failure.empty()) {
-    std::cerr << "tavro1d: the run ended early at time " << FloatToStr(sim.Time_) << " "
+    std::cerr << "tavro1d: " << c->CaseName << ".in: the run ended early at time " << FloatToStr(sim.Time_) << " "
               << c->SMHD << ": " << r.failure << "\n";
     return ExitProblems;
   }
@@ -220,7 +227,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 0;
   auto* run = app.add_subcommand("run", "Run a prediction and write its result files beside the case");
   run->add_option("CASE", runFile, "case information file (.in)")->required();
-  run->add_option("--seed", seed, "seed of the random numbers (default: a fresh one, printed)");
+  run->add_option("--seed", seed, "seed of the random numbers (default 0, printed)");
   run->add_flag("--experiment", x.on,
                 "numerical experiment: step the bottom head and write hypothetical measurement files");
   run->add_option("--lowest-pbot", x.lowestPBot, "lowest (or highest) bottom head, cm")->capture_default_str();
