@@ -18,6 +18,7 @@
 #include "materials/SoilPlantFiles.h"
 #include "util/NumberFormat.h"
 #include "util/Paths.h"
+#include "verify/Verification.h"
 
 namespace fs = std::filesystem;
 using namespace tavro;
@@ -201,6 +202,16 @@ int Run(const std::string& file, const ExperimentOptions& x) {
   return ExitOk;
 }
 
+int Verify(const std::string& folder, const std::vector<std::string>& only) {
+  CliHost::CatchInterrupt();
+  CliHost host;
+  const fs::path dir =
+      folder.empty() ? fs::path(ExecutableDir()) / "Verification" : fs::path(Absolute(folder));
+  const verify::Report report = verify::RunVerification(dir, ExecutableDir(), host, only);
+  std::cout << verify::FormatReport(report) << std::flush;
+  return report.AllPassed() ? ExitOk : ExitProblems;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,6 +250,15 @@ int main(int argc, char** argv) {
   run->add_option("--vwc-cv", x.cvVWC, "coefficient of variation of water contents");
   run->add_option("--psychro-cv", x.cvPsychro, "coefficient of variation of psychrometer heads");
 
+  std::string verifyFolder;
+  std::vector<std::string> verifyOnly;
+  auto* verifyCmd = app.add_subcommand(
+      "verify", "Run the bundled benchmarks with known answers; exit 0 only when all pass");
+  verifyCmd->add_option("--data", verifyFolder,
+                        "folder of the benchmark cases (default: Verification beside the program)");
+  verifyCmd->add_option("--only", verifyOnly, "run only these benchmarks")
+      ->check(CLI::IsMember(verify::BenchmarkNames()));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -256,6 +276,7 @@ int main(int argc, char** argv) {
     if (*check) return Check(checkFile);
     if (*upgrade) return Upgrade(upFrom, upTo);
     if (*curves) return Curves(curvesFile);
+    if (*verifyCmd) return Verify(verifyFolder, verifyOnly);
     if (*run) {
       if (run->count("--seed") > 0) x.seed = seed;
       return Run(runFile, x);
