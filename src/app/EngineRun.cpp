@@ -36,7 +36,7 @@ RunResult RunWithEngine(const Case& c, Host& host) {
     return {true, {}};
   }
   // The engine state is large: keep it off the worker thread's stack.
-  const auto simulator = std::make_unique<TSimulator>(c, materials.soil(), host);
+  const auto simulator = TSimulator::Create(c, materials.soil(), host);
   TSimulator& sim = *simulator;
   const RunSummary r = sim.Simulate();
   if (display) display->finalState(sim);

@@ -297,7 +297,7 @@ void Checker::RandomWalk() {
   soil->TakeCaseSettings(c_);
   soil->Prepared.fill(false);
   SilentHost host;
-  auto sim = std::make_unique<TSimulator>(*grid_, *soil, host);  // large: not on the stack
+  auto sim = TSimulator::Create(*grid_, *soil, host);
   sim->grid = cells_;
   try {
     if (water && c_.IC_type == 4) sim->LoadMeasuredProfile(c_.FL_Profile, sim->W, 1);

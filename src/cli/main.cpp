@@ -139,7 +139,8 @@ int Run(const std::string& file, const ExperimentOptions& x) {
   RunOptions options;
   options.seed = x.seed.value_or(0);
   const std::uint64_t seed = options.seed;
-  TSimulator sim(*c, materials.soil(), host, options);
+  const auto simulator = TSimulator::Create(*c, materials.soil(), host, options);
+  TSimulator& sim = *simulator;
   const bool random = (c->Solute && c->CRWM == 1) || c->NumExp == 1;
   std::cout << "Running " << c->CaseName << ".in";
   if (random) std::cout << " (random seed " << seed << ")";

@@ -33,7 +33,7 @@ IrrigationOptimum OptimiseIrrigationAmount(const Case& input, const TSoil& soil,
     SetIrrigationAmount(c, x);
     RunOptions options;
     options.writeFiles = writeFiles;
-    const auto sim = std::make_unique<TSimulator>(c, soil, host, options);
+    const auto sim = TSimulator::Create(c, soil, host, options);
     result.lastRun = sim->Simulate();
     if (result.lastRun.stopped) result.stopped = true;
     const double cumTr = sim->CumTr;

@@ -28,6 +28,11 @@ TSimulator::TSimulator(const Case& c, const TSoil& soil, Host& host, RunOptions 
 
 TSimulator::~TSimulator() = default;
 
+std::unique_ptr<TSimulator> TSimulator::Create(const Case& c, const TSoil& soil, Host& host,
+                                               RunOptions options) {
+  return std::unique_ptr<TSimulator>(new TSimulator(c, soil, host, options));
+}
+
 void TSimulator::ResetRun() {
   Time_ = 0;
   DT = c_.DT_ini;

@@ -19,8 +19,8 @@ namespace tavro {
 
 class TSoil;
 
-using NodeArray = HeapOffsetArray<double, 0, MaxNode>;
-using NodeFlags = HeapOffsetArray<bool, 0, MaxNode>;
+using NodeArray = OffsetArray<double, 0, MaxNode>;
+using NodeFlags = OffsetArray<bool, 0, MaxNode>;
 using LayerArray = OffsetArray<double, 1, MaxLayer>;
 
 // Water-balance figures a caller reports after a run.
@@ -46,10 +46,13 @@ struct RunOptions {
 // One forward run. The case and the soil are input only: each Simulate starts from its own
 // copy of both, so a run never changes what it was given and the same input always gives
 // the same run. What a run produces (the state, the budgets, the recorded series) stays
-// here for the caller to read.
+// here for the caller to read. The state is large (about 1 MB of node and particle arrays,
+// kept inline where the inner loops reach them fastest), so a simulator is only ever made
+// on the heap.
 class TSimulator {
  public:
-  TSimulator(const Case& c, const TSoil& soil, Host& host, RunOptions options = {});
+  static std::unique_ptr<TSimulator> Create(const Case& c, const TSoil& soil, Host& host,
+                                            RunOptions options = {});
   ~TSimulator();
 
   TSimulator(const TSimulator&) = delete;
@@ -121,8 +124,8 @@ class TSimulator {
   // Random-walk particles: depth ZP (cm; -1 holds a particle as crystal at the surface)
   static constexpr int MaxParticles = 40000;
   int NumP = 0;
-  HeapOffsetArray<double, 0, MaxParticles> ZP;
-  HeapOffsetArray<int, 0, MaxParticles> NCP;
+  OffsetArray<double, 0, MaxParticles> ZP;
+  OffsetArray<int, 0, MaxParticles> NCP;
   NodeArray Mean_, XMax, YM, Y0, Sign;
   double Integler_UB = 0, Integler_LB = 0, V1Before = 0, VNBefore = 0;
   bool RecordingCall = false;
@@ -206,6 +209,8 @@ class TSimulator {
   std::vector<std::string> SL;  // bottom-pressure log of the numerical experiment
   bool QLtopFromFile_ = false;
   std::mt19937_64 rng_{0};
+
+  TSimulator(const Case& c, const TSoil& soil, Host& host, RunOptions options);
 
   const Case& input_;
   const TSoil& inputSoil_;

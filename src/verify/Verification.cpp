@@ -101,7 +101,7 @@ std::unique_ptr<CaseRun> LoadCase(const Context& ctx, const std::string& file) {
 }
 
 void Simulate(const Context& ctx, CaseRun& run, const std::string& file) {
-  run.sim = std::make_unique<TSimulator>(*run.c, run.materials->soil(), *run.host);
+  run.sim = TSimulator::Create(*run.c, run.materials->soil(), *run.host);
   run.summary = run.sim->Simulate();
   for (const auto& m : run.host->messages) ctx.report.notes.push_back(file + ": " + m);
   if (run.summary.stopped) throw Stopped{};

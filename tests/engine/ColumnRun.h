@@ -46,7 +46,7 @@ struct ColumnRun {
     c->SoilName[1] = soilName;
     c->AllowRecord = 0;
     soil.LoadPropertiesFrom(1, kSoils / (soilName + ".dat"));
-    sim = std::make_unique<TSimulator>(*c, soil, host);
+    sim = TSimulator::Create(*c, soil, host);
   }
   ~ColumnRun() { std::filesystem::remove_all(dir); }
   RunSummary operator()() { return sim->Simulate(); }

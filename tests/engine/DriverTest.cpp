@@ -17,7 +17,8 @@ TEST(SimulatorDriverTest, StopWritesNothingAndRestartFromAProfile) {
   ColumnRun stopped;
   StoppingHost host;
   stopped.c->AllowRecord = 1;
-  TSimulator sim(*stopped.c, stopped.soil, host);
+  const auto simRun = TSimulator::Create(*stopped.c, stopped.soil, host);
+  TSimulator& sim = *simRun;
   EXPECT_TRUE(sim.Simulate().stopped);
   EXPECT_FALSE(fs::exists(stopped.c->CaseName + "_profile.csv"));
 

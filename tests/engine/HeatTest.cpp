@@ -24,7 +24,8 @@ TEST(SimulatorHeatTest, FreezingKeepsWaterAndIceWithinLimitsAndEnergyBalanced) {
   LoadInformations(*c, (dir / "f.in").string(), host, materials);
   c->T_end = 24;
   c->AllowRecord = 0;
-  TSimulator sim(*c, materials.soil(), host);
+  const auto simRun = TSimulator::Create(*c, materials.soil(), host);
+  TSimulator& sim = *simRun;
   ASSERT_TRUE(sim.Simulate().completed);
   double ice = 0;
   for (int i = 1; i <= sim.N; ++i) {

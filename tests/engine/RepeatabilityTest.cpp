@@ -117,12 +117,14 @@ TEST_P(EveryExample, RunsTheSameTwiceAndLeavesItsCaseAlone) {
   LoadedCase lc(folder.file(name));
   const CaseSettings before = lc.c->settings();
 
-  TSimulator first(*lc.c, lc.materials.soil(), lc.host);
+  const auto firstRun = TSimulator::Create(*lc.c, lc.materials.soil(), lc.host);
+  TSimulator& first = *firstRun;
   const Outcome a = RunAndRead(first, folder.dir(), name);
   EXPECT_TRUE(a.failure.empty()) << a.failure;
   EXPECT_FALSE(a.files.empty());
   const Outcome again = RunAndRead(first, folder.dir(), name);  // the same simulator once more
-  TSimulator second(*lc.c, lc.materials.soil(), lc.host);
+  const auto secondRun = TSimulator::Create(*lc.c, lc.materials.soil(), lc.host);
+  TSimulator& second = *secondRun;
   const Outcome b = RunAndRead(second, folder.dir(), name);
   EXPECT_TRUE(a == again) << name << ": a second run of one simulator differs";
   EXPECT_TRUE(a == b) << name << ": a new simulator on the same case differs";
@@ -157,14 +159,16 @@ TEST(Repeatability, TwoRunsOnTwoThreadsMatchTheSerialRuns) {
   Outcome serial[2], threaded[2];
   for (int k = 0; k < 2; ++k) {
     LoadedCase lc(serialFolder.file(names[k]));
-    TSimulator sim(*lc.c, lc.materials.soil(), lc.host);
+    const auto simRun = TSimulator::Create(*lc.c, lc.materials.soil(), lc.host);
+    TSimulator& sim = *simRun;
     serial[k] = RunAndRead(sim, serialFolder.dir(), names[k]);
   }
   std::vector<std::thread> threads;
   for (int k = 0; k < 2; ++k)
     threads.emplace_back([&, k] {
       LoadedCase lc(threadFolder.file(names[k]));
-      TSimulator sim(*lc.c, lc.materials.soil(), lc.host);
+      const auto simRun = TSimulator::Create(*lc.c, lc.materials.soil(), lc.host);
+      TSimulator& sim = *simRun;
       threaded[k] = RunAndRead(sim, threadFolder.dir(), names[k]);
     });
   for (auto& t : threads) t.join();
@@ -180,7 +184,8 @@ TEST(Repeatability, HistoryBelongsToTheLatestRun) {
   std::ofstream(history / "Infiltration_999.csv") << "from an older, longer run\n";
   std::ofstream(history / "Infiltration_notes.csv") << "not a history file\n";
   {
-    TSimulator sim(*lc.c, lc.materials.soil(), lc.host);
+    const auto simRun = TSimulator::Create(*lc.c, lc.materials.soil(), lc.host);
+    TSimulator& sim = *simRun;
     ASSERT_TRUE(sim.Simulate().completed);
     EXPECT_FALSE(fs::exists(history / "Infiltration_999.csv"));
     EXPECT_TRUE(fs::exists(history / "Infiltration_001.csv"));
@@ -189,14 +194,16 @@ TEST(Repeatability, HistoryBelongsToTheLatestRun) {
   struct StopAtOnce : SilentHost {
     bool stopRequested() override { return true; }
   } stop;
-  TSimulator stopped(*lc.c, lc.materials.soil(), stop);
+  const auto stoppedRun = TSimulator::Create(*lc.c, lc.materials.soil(), stop);
+  TSimulator& stopped = *stoppedRun;
   ASSERT_TRUE(stopped.Simulate().stopped);
   EXPECT_FALSE(fs::exists(history / "Infiltration_000.csv"));
   EXPECT_FALSE(fs::exists(history / "Infiltration_001.csv"));
   RemoveResultFiles(folder.dir(), "Infiltration");
   RunOptions quiet;
   quiet.writeFiles = false;
-  TSimulator trial(*lc.c, lc.materials.soil(), lc.host, quiet);
+  const auto trialRun = TSimulator::Create(*lc.c, lc.materials.soil(), lc.host, quiet);
+  TSimulator& trial = *trialRun;
   ASSERT_TRUE(trial.Simulate().completed);
   EXPECT_FALSE(fs::exists(history / "Infiltration_001.csv"));
   EXPECT_TRUE(ResultFiles(folder.dir(), "Infiltration").empty());

@@ -33,7 +33,8 @@ std::string RunSpoiled(const Guard& g, const fs::path& folder) {
   SoilPlantFiles materials;
   LoadInformations(*c, (folder / (std::string(g.example) + ".in")).string(), host, materials);
   g.spoil(*c, folder);
-  TSimulator sim(*c, materials.soil(), host);
+  const auto simRun = TSimulator::Create(*c, materials.soil(), host);
+  TSimulator& sim = *simRun;
   try {
     const RunSummary r = sim.Simulate();
     EXPECT_FALSE(r.completed);

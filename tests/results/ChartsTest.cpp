@@ -214,7 +214,8 @@ class ChartsTest : public QObject {
     tavro::Case c;
     tavro::TSoil soil;
     tavro::SilentHost host;
-    tavro::TSimulator sim(c, soil, host);
+    const auto simRun = tavro::TSimulator::Create(c, soil, host);
+    tavro::TSimulator& sim = *simRun;
     sim.N = 2;
     c.DZ[1] = 1;
     c.DZ[2] = 3;

@@ -17,7 +17,8 @@ namespace {
 // A run that records `records` instants of a 4-node column without solving anything.
 tavro::RunResult FakeRecords(const tavro::Case& input, tavro::Host& host, int records) {
   tavro::TSoil soil;
-  tavro::TSimulator sim(input, soil, host);
+  const auto simRun = tavro::TSimulator::Create(input, soil, host);
+  tavro::TSimulator& sim = *simRun;
   tavro::Case& c = sim.RunCase();
   sim.N = 4;
   for (int i = 0; i <= 4; ++i) {
