@@ -428,11 +428,11 @@ TEST(CaseFileTest, SaveAsWritesCaseAndMaterialsAndSnapshots) {
   struct Recorder : NoMaterialFiles {
     std::vector<std::string> calls;
     bool readOnlyLibrary = false;
-    void SaveSoil(int layer, const Case&) override {
+    void SaveSoil(int layer, const Case&, Host&) override {
       calls.push_back("soil" + std::to_string(layer));
       if (readOnlyLibrary) throw LibraryCopyError("Soils/x.dat: library is read-only");
     }
-    void SavePlant(const Case&) override { calls.push_back("plant"); }
+    void SavePlant(const Case&, Host&) override { calls.push_back("plant"); }
     std::string SoilText(int layer, const Case&) override { return "S" + std::to_string(layer); }
     std::string PlantText(const Case&) override { return "P"; }
   } materials;
