@@ -31,7 +31,7 @@ struct Descriptor {
 }  // namespace
 
 std::string ReadTextFile(const fs::path& file) {
-  if (file.empty()) throw FileError("(no file name): an empty file name cannot be read");
+  if (file.empty()) throw FileError("(no file name): the case names no file where one is read");
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
   const Descriptor d{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (d.fd < 0) throw FileError(file.string() + ": cannot be read (" + Why() + ")");

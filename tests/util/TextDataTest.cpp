@@ -132,7 +132,7 @@ TEST(FileIOTest, OnlyPlainFilesOfBoundedSizeAreRead) {
       {big, "larger than 64 MB"},
       {lines, "more than 1048576 lines"},
       {dir.path, "is a folder"},
-      {"", "empty file name"},
+      {"", "names no file"},
   };
   for (const auto& c : cases) {
     const std::string error = ErrorOf(c.file);
