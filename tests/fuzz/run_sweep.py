@@ -105,7 +105,8 @@ def main() -> int:
                 bad = [f.name for f in sorted(folder.rglob(f"{example}_*.csv"))
                        if NONFINITE.search(f.read_bytes())]
                 if bad:
-                    findings.append(f"nonfinite {what} (exit 0; {', '.join(bad)})")
+                    shown = ", ".join(bad[:3]) + (f" and {len(bad) - 3} more" if len(bad) > 3 else "")
+                    findings.append(f"nonfinite {what} (exit 0; {shown})")
             elif p.returncode == 1:
                 counts["refused"] += 1
                 if case.name not in err and target.name not in err:
