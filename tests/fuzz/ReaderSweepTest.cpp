@@ -155,7 +155,7 @@ std::string Mutate(const std::string& original, std::mt19937_64& rng, std::strin
 // ---------------------------------------------------------------- readers
 
 // Outcome codes a child reports to the parent.
-enum Outcome { Read = 0, Refused = 1, Unnamed = 2, WrongException = 3, NonFinite = 4 };
+enum Outcome { Read = 0, Refused = 1, Unnamed = 2, WrongException = 3, NonFinite = 4, Long = 5 };
 
 bool Finite(double x) { return std::isfinite(x); }
 
@@ -165,13 +165,19 @@ bool NoNonFiniteText(const std::string& text) {
 
 using Reader = std::function<Outcome(const std::string& file)>;
 
+// A refusal names the file and quotes a bad token shortly (a token may be megabytes long).
+Outcome Refusal(const std::string& message, const std::string& file) {
+  if (message.find(file) == std::string::npos) return Unnamed;
+  return message.size() > file.size() + 400 ? Long : Refused;
+}
+
 Outcome Guard(const std::string& file, const std::function<Outcome()>& read) {
   try {
     return read();
   } catch (const FileError& e) {
-    return std::string(e.what()).find(file) != std::string::npos ? Refused : Unnamed;
+    return Refusal(e.what(), file);
   } catch (const EngineError& e) {
-    return std::string(e.what()).find(file) != std::string::npos ? Refused : Unnamed;
+    return Refusal(e.what(), file);
   } catch (...) {
     return WrongException;
   }
@@ -305,6 +311,7 @@ std::string Judge(const Reader& reader, const std::string& file, bool& refused) 
     case Unnamed: return "refused without naming the file";
     case WrongException: return "failed with an exception other than FileError/EngineError";
     case NonFinite: return "read non-finite values";
+    case Long: return "refused with a message of more than 400 characters";
     default: return "exit code " + std::to_string(WEXITSTATUS(status));
   }
 }
