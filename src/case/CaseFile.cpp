@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "case/CaseKeys.h"
 #include "case/MaterialFiles.h"
@@ -296,6 +297,11 @@ std::string GetVirtualFile(Case& c, MaterialFiles& materials) {
 }
 
 std::string SaveCaseAs(Case& c, std::string file, MaterialFiles& materials) {
+  SilentHost noPerson;
+  return SaveCaseAs(c, std::move(file), materials, noPerson);
+}
+
+std::string SaveCaseAs(Case& c, std::string file, MaterialFiles& materials, Host& host) {
   const std::string refusal = SaveRefusal(file, c.ExeDir);
   if (!refusal.empty()) throw CaseFileError(refusal);
   c.AllowPerform = 1;
@@ -315,8 +321,8 @@ std::string SaveCaseAs(Case& c, std::string file, MaterialFiles& materials) {
   };
   if (c.Water || c.Mode == 2)
     for (int i = 1; i <= std::min<int>(c.NumLayer, MaxLayer); ++i)
-      save([&] { materials.SaveSoil(i, c); });
-  if (c.ABC_type >= 4) save([&] { materials.SavePlant(c); });
+      save([&] { materials.SaveSoil(i, c, host); });
+  if (c.ABC_type >= 4) save([&] { materials.SavePlant(c, host); });
   c.VirtualFile = GetVirtualFile(c, materials);
   return warnings;
 }
@@ -345,14 +351,18 @@ std::string ConvertToFullPathName(const std::string& stored, int versionHundredt
 
 namespace {
 
+constexpr int CurrentVersion = 221;            // CaseFileVersion in hundredths
+constexpr double DefaultTemperature = 298.2;   // K (25 degC), the start-up default
+
 class CaseReader {
  public:
   CaseReader(std::vector<std::string> lines, std::string file, int version, Host& host,
-             const std::string& exeDir)
-      : lines_(std::move(lines)), file_(std::move(file)), V_(version), host_(host),
-        exeDir_(exeDir) {}
+             const std::string& exeDir);
 
   void Read(CaseSettings& s, std::optional<double>& irrigationStart);
+
+  // Whether any line from the fourth on carries a key of the format.
+  bool HasAnyKey() const;
 
  private:
   struct Found {
@@ -362,18 +372,28 @@ class CaseReader {
 
   Found Lookup(const std::string& k, bool atLineStart = false) const;
   double GetFloatValue(const std::string& k, bool atLineStart = false);
+  double GetTemperature(const std::string& k);
   long long GetIntegerValue(const std::string& k, long long lo, long long hi);
   std::string GetString(const std::string& k);
   bool GetBool(const std::string& k);
   bool GetProcessFlag(const std::string& k);
   std::string GetPath(const std::string& k);
   [[noreturn]] void Fail(const Found& f, const std::string& k, const std::string& why) const;
-  bool Occurs(const std::string& k) const;
+  void Missing(const std::string& k, const std::string& taken, bool always = false);
 
   template <class T>
   void Int(T& target, const std::string& k) {
     target = static_cast<T>(GetIntegerValue(k, std::numeric_limits<T>::min(),
                                             std::numeric_limits<T>::max()));
+  }
+  // Entries that a file of the current version may lack because the writer leaves them out
+  // (an empty file name, a key it writes under other conditions than the reader reads it).
+  template <class F>
+  auto Optional(F read) {
+    quiet_ = true;
+    auto v = read();
+    quiet_ = false;
+    return v;
   }
 
   void ReadPositions(CaseSettings& s);
@@ -384,11 +404,15 @@ class CaseReader {
   void ReadEstimation(CaseSettings& s);
 
   std::vector<std::string> lines_;
+  std::vector<std::string> keyOf_;  // per line: the text before its first "=", trimmed
   std::string file_;
   int V_;
   Host& host_;
   std::string exeDir_;
   std::string baseDir_;
+  bool quiet_ = false;
+  std::vector<std::string> missing_;      // fallbacks taken for a current-version file
+  std::vector<std::string> defaulted_;    // defaults taken whatever the version
 };
 
 // Reader keys are the written keys without the trailing "= " or "=" and the leading blank.
@@ -400,7 +424,51 @@ std::string ReaderKey(std::string k) {
   return k;
 }
 
+const std::set<std::string, std::less<>>& KnownKeys() {
+  static const std::set<std::string, std::less<>> keys = [] {
+    std::set<std::string, std::less<>> k;
+    for (const char* key : key::All) k.insert(ReaderKey(key));
+    for (int i = 1; i <= MaxLayer; ++i) {
+      const std::string n = std::to_string(i) + OrdinalSuffix(i);
+      k.insert("depth of " + n + "border");
+      k.insert(n + " layer");
+    }
+    for (int i = 1; i <= MaxObs; ++i)
+      k.insert("depth of " + std::to_string(i) + OrdinalSuffix(i) + " observation point");
+    return k;
+  }();
+  return keys;
+}
+
+CaseReader::CaseReader(std::vector<std::string> lines, std::string file, int version, Host& host,
+                       const std::string& exeDir)
+    : lines_(std::move(lines)), file_(std::move(file)), V_(version), host_(host),
+      exeDir_(exeDir) {
+  keyOf_.reserve(lines_.size());
+  for (const auto& line : lines_)
+    keyOf_.emplace_back(Trim(std::string_view(line).substr(0, line.find('='))));
+}
+
+bool CaseReader::HasAnyKey() const {
+  for (size_t i = 3; i < keyOf_.size(); ++i)
+    if (KnownKeys().count(keyOf_[i])) return true;
+  return false;
+}
+
 CaseReader::Found CaseReader::Lookup(const std::string& k, bool atLineStart) const {
+  auto found = [&](size_t i) {
+    const size_t eq = lines_[i].find('=');
+    Found f;
+    f.line = static_cast<int>(i);
+    if (eq != std::string::npos) f.value = lines_[i].substr(eq + 1, 255);
+    return f;
+  };
+  // The line whose key is exactly this one.
+  const std::string whole = ReaderKey(k);
+  for (size_t i = 3; i < lines_.size(); ++i)
+    if (keyOf_[i] == whole) return found(i);
+  // Otherwise a line that contains the key's text, as files have always been read, but not
+  // a line that carries another key: a deleted entry must not take a neighbour's value.
   for (size_t i = 3; i < lines_.size(); ++i) {
     const std::string& line = lines_[i];
     bool match;
@@ -410,39 +478,50 @@ CaseReader::Found CaseReader::Lookup(const std::string& k, bool atLineStart) con
     } else {
       match = Contains(line, k);
     }
-    if (!match) continue;
-    const size_t eq = line.find('=');
-    Found f;
-    f.line = static_cast<int>(i);
-    if (eq != std::string::npos) f.value = line.substr(eq + 1, 255);
-    return f;
+    if (match && !KnownKeys().count(keyOf_[i])) return found(i);
   }
   return {};
 }
 
-bool CaseReader::Occurs(const std::string& k) const {
-  for (const auto& line : lines_)
-    if (Contains(line, k)) return true;
-  return false;
+void CaseReader::Fail(const Found& f, const std::string& k, const std::string& why) const {
+  throw CaseFileError(file_ + ":" + std::to_string(f.line + 1) + ": \"" + k + "\": value " +
+                      Quoted(Trim(f.value)) + " " + why);
 }
 
-void CaseReader::Fail(const Found& f, const std::string& k, const std::string& why) const {
-  throw CaseFileError(file_ + ":" + std::to_string(f.line + 1) + ": \"" + k + "\": value \"" +
-                      std::string(Trim(f.value)) + "\" " + why);
+void CaseReader::Missing(const std::string& k, const std::string& taken, bool always) {
+  if (always)
+    defaulted_.push_back("\"" + k + "\" = " + taken);
+  else if (V_ >= CurrentVersion && !quiet_)
+    missing_.push_back("\"" + k + "\" = " + taken);
 }
 
 double CaseReader::GetFloatValue(const std::string& k, bool atLineStart) {
   const Found f = Lookup(k, atLineStart);
-  if (f.line < 0) return 1.0;
+  if (f.line < 0) {
+    Missing(ReaderKey(k), "1");
+    return 1.0;
+  }
   if (const auto v = ParseDouble(f.value)) return RoundTo5Significant(*v);
   const ValueSource src{file_, f.line + 1, k, std::string(Trim(f.value))};
   if (const auto typed = host_.askFloat("Please input the value of ..", k, 0, src)) return *typed;
   Fail(f, k, "is not a number");
 }
 
+double CaseReader::GetTemperature(const std::string& k) {
+  // The written fallback of 1 would be 1 K, which no run survives: take the default.
+  if (Lookup(k).line < 0) {
+    Missing(k, FloatToStr(DefaultTemperature) + " K (25 degC)", true);
+    return DefaultTemperature;
+  }
+  return GetFloatValue(k);
+}
+
 long long CaseReader::GetIntegerValue(const std::string& k, long long lo, long long hi) {
   const Found f = Lookup(k);
-  if (f.line < 0) return 1;
+  if (f.line < 0) {
+    Missing(k, "1");
+    return 1;
+  }
   if (const auto v = ParseInt(f.value); v && *v >= lo && *v <= hi) return *v;
   const ValueSource src{file_, f.line + 1, k, std::string(Trim(f.value))};
   if (const auto typed = host_.askInteger("Please input the value of ..", k, 1, src);
@@ -454,10 +533,15 @@ long long CaseReader::GetIntegerValue(const std::string& k, long long lo, long l
 
 std::string CaseReader::GetString(const std::string& k) {
   const Found f = Lookup(k);
+  if (f.line < 0) Missing(k, "(empty)");
   return f.line < 0 ? std::string{} : std::string(Trim(f.value));
 }
 
-bool CaseReader::GetBool(const std::string& k) { return StrToBool(GetString(k)); }
+bool CaseReader::GetBool(const std::string& k) {
+  const Found f = Lookup(k);
+  if (f.line < 0) Missing(k, "False");
+  return f.line >= 0 && StrToBool(Trim(f.value));
+}
 
 bool CaseReader::GetProcessFlag(const std::string& k) {
   // Files of 1.96 and older carry the process flags as integers.
@@ -486,8 +570,8 @@ void CaseReader::Read(CaseSettings& s, std::optional<double>& irrigationStart) {
   if (s.Solute) ReadSolute(s);
   if (s.Heat) {
     Int(s.H_L_BC_type, ReaderKey(key::H_L_BC_type));
-    s.TBot = GetFloatValue(ReaderKey(key::TBot));
-    s.TIni = GetFloatValue(ReaderKey(key::TIni));
+    s.TBot = GetTemperature(ReaderKey(key::TBot));
+    s.TIni = GetTemperature(ReaderKey(key::TIni));
   } else {
     s.TIni = s.TAir;
   }
@@ -504,6 +588,17 @@ void CaseReader::Read(CaseSettings& s, std::optional<double>& irrigationStart) {
     s.CumTr_ini = GetFloatValue(ReaderKey(key::CumTr_ini));
   }
   s.SMHD = TimeUnitLabel(s.T_unit);
+
+  auto list = [](const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : "; ") + item;
+    return text;
+  };
+  if (!missing_.empty())
+    host_.message(file_ + ": entries missing from a file of format " + CaseFileVersion +
+                  "; taken instead: " + list(missing_));
+  if (!defaulted_.empty())
+    host_.message(file_ + ": temperatures missing; the default taken: " + list(defaulted_));
 }
 
 void CaseReader::ReadPositions(CaseSettings& s) {
@@ -536,10 +631,18 @@ void CaseReader::ReadTimeAndNumerics(CaseSettings& s) {
     Int(s.UpperTargetIteration, ReaderKey(key::UpperTargetIteration));
     s.CriteriaForCeliasIteration = GetFloatValue(ReaderKey(key::CriteriaForCeliasIteration));
     if (V_ <= 122) s.TargetMaxDiff_logP = 0.693;
-    if (Occurs(ReaderKey(key::ConsiderHysteresis)))
+    if (Lookup(key::ConsiderHysteresis).line >= 0)
       Int(s.ConsiderHysteresis, ReaderKey(key::ConsiderHysteresis));
+    else
+      Missing(ReaderKey(key::ConsiderHysteresis),
+              std::to_string(s.ConsiderHysteresis) + " (unchanged)");
   }
-  if (V_ >= 121) Int(s.Angle, ReaderKey(key::Angle));
+  if (V_ >= 121) {
+    if (s.Water)
+      Int(s.Angle, ReaderKey(key::Angle));
+    else  // written with water flow only
+      Optional([&] { Int(s.Angle, ReaderKey(key::Angle)); return 0; });
+  }
 }
 
 void CaseReader::ReadInitialCondition(CaseSettings& s) {
@@ -571,7 +674,8 @@ void CaseReader::ReadWaterFlow(CaseSettings& s) {
   ReadInitialCondition(s);
   s.P_bot = GetFloatValue(ReaderKey(key::P_bot));
   s.HC_filter = GetFloatValue(ReaderKey(key::HC_filter));
-  if (s.IC_type == 4) s.FL_Profile = GetPath(ReaderKey(key::FL_ProfileIni));
+  if (s.IC_type == 4)  // written only when named
+    s.FL_Profile = Optional([&] { return GetPath(ReaderKey(key::FL_ProfileIni)); });
   if (s.U_BC_type == 1) s.QL_top = GetFloatValue(ReaderKey(key::QL_top));
   if (s.U_BC_type == 2) s.HPond = GetFloatValue(ReaderKey(key::HPond), true);
   if (s.U_BC_type == 3) s.FL_QL_top = GetPath(ReaderKey(key::FL_QL_top));
@@ -582,21 +686,27 @@ void CaseReader::ReadWaterFlow(CaseSettings& s) {
     s.AutoIrgDepth = GetFloatValue(ReaderKey(key::AutoIrgDepth));
     s.CriticalValue = GetFloatValue(ReaderKey(key::CriticalValue));
   }
-  if (s.L_BC_type == 4 || (s.Mode == 2 && s.IPET_type == 2))
+  if (s.L_BC_type == 4)
     s.FL_P_bot = GetPath(ReaderKey(key::FL_P_bot));
+  else if (s.Mode == 2 && s.IPET_type == 2)  // written there only with L_BC_type 5
+    s.FL_P_bot = Optional([&] { return GetPath(ReaderKey(key::FL_P_bot)); });
   if (s.L_BC_type == 5) s.FL_Outflow = GetPath(ReaderKey(key::FL_Outflow));
   if (V_ >= 101) s.IniDrying = GetBool(ReaderKey(key::IniDrying));
   Int(s.ABC_type, ReaderKey(key::ABC_type));
   s.RA = GetFloatValue(ReaderKey(key::RA));
   s.RM = GetFloatValue(ReaderKey(key::RM));
   if (s.Mode == 2) s.RM = 0;
-  s.TAir = GetFloatValue(ReaderKey(key::TAir));
+  s.TAir = GetTemperature(ReaderKey(key::TAir));
   s.RHAir = GetFloatValue(ReaderKey(key::RHAir));
-  if (s.ABC_type == 3 || (s.IPET_type == 4 && s.ABC_type == 2))
-    s.FL_Clmtc_Con = GetPath(ReaderKey(key::FL_EvapRate));
-  else if (s.ABC_type >= 4)
-    s.FL_Clmtc_Con = GetPath(ReaderKey(key::FL_Climate));
-  if (s.ABC_type >= 4 && V_ >= 195) Int(s.LoadingStartRow, ReaderKey(key::LoadingStartRow));
+  // The weather file's entries are written only when a file is named.
+  Optional([&] {
+    if (s.ABC_type == 3 || (s.IPET_type == 4 && s.ABC_type == 2))
+      s.FL_Clmtc_Con = GetPath(ReaderKey(key::FL_EvapRate));
+    else if (s.ABC_type >= 4)
+      s.FL_Clmtc_Con = GetPath(ReaderKey(key::FL_Climate));
+    if (s.ABC_type >= 4 && V_ >= 195) Int(s.LoadingStartRow, ReaderKey(key::LoadingStartRow));
+    return 0;
+  });
 }
 
 void CaseReader::ReadSolute(CaseSettings& s) {
@@ -630,7 +740,9 @@ void CaseReader::ReadEstimation(CaseSettings& s) {
     Int(s.UseFrontForK, ReaderKey(key::UseFrontForK));
     Int(s.UseProfileForK, ReaderKey(key::UseProfileForK));
   }
-  if (t == 2 || t == 3 || t == 4) Int(s.AddRetData, ReaderKey(key::AddRetData));
+  if (t == 2 || t == 4) Int(s.AddRetData, ReaderKey(key::AddRetData));
+  if (t == 3)  // not written for this type
+    Optional([&] { Int(s.AddRetData, ReaderKey(key::AddRetData)); return 0; });
   Int(s.Independent, ReaderKey(key::Independent));
   s.W_end = GetFloatValue(ReaderKey(key::W_end));
   Int(s.WsatFix, ReaderKey(key::WsatFix));
@@ -648,7 +760,10 @@ void CaseReader::ReadEstimation(CaseSettings& s) {
   }
   if (V_ >= 122) Int(s.BkFix, ReaderKey(key::BkFix));
   if (t <= 3 || t == 6) s.FL_Outflow = GetPath(ReaderKey(key::FL_Outflow));
-  if (t == 1 || s.W_end == 0) s.FL_Profile = GetPath(ReaderKey(key::FL_ProfileMeasured));
+  if (t == 1 || t == 4 || t == 5)
+    s.FL_Profile = GetPath(ReaderKey(key::FL_ProfileMeasured));
+  else if (s.W_end == 0)  // written for types 1, 4 and 5 only
+    s.FL_Profile = Optional([&] { return GetPath(ReaderKey(key::FL_ProfileMeasured)); });
   if (t == 1) {
     s.FL_Clmtc_Con = GetPath(ReaderKey(key::FL_EvapData));
     if (V_ >= 100) {
@@ -657,7 +772,8 @@ void CaseReader::ReadEstimation(CaseSettings& s) {
     }
   }
   if (t != 1 && s.Tensio >= 1) s.FL_Pressure = GetPath(ReaderKey(key::FL_Pressure));
-  if (t == 1 || s.AddRetData == 1) s.FL_Retention = GetPath(ReaderKey(key::FL_Retention));
+  if (t == 1 || s.AddRetData == 1)  // written only when named
+    s.FL_Retention = Optional([&] { return GetPath(ReaderKey(key::FL_Retention)); });
   if (t == 5) {
     s.FL_Outflow = GetPath(ReaderKey(key::FL_CumInfil));
     if (s.UseFrontForK == 1) s.FL_Front = GetPath(ReaderKey(key::FL_Front));
@@ -685,18 +801,29 @@ void LoadInformations(Case& c, const std::string& file, Host& host, MaterialFile
   if (lines.empty()) throw CaseFileError(file + ": the file is empty");
   const int version = CaseFileVersionOf(lines[0]);
   if (version < 0)
-    throw CaseFileError(file + ":1: the header does not give a format version: \"" +
-                        lines[0].substr(0, 80) + "\"");
+    throw CaseFileError(file + ":1: the header does not give a format version: " +
+                        Quoted(lines[0]));
 
   CaseSettings s = c.settings();
   std::optional<double> irrigationStart;
-  CaseReader(std::move(lines), file, version, host, c.ExeDir).Read(s, irrigationStart);
+  CaseReader reader(std::move(lines), file, version, host, c.ExeDir);
+  // Every value of a file without a single entry would be a fallback.
+  if (!reader.HasAnyKey())
+    throw CaseFileError(file + ": is not a case information file (it has no entry such as \"" +
+                        key::Mode + "\")");
+  reader.Read(s, irrigationStart);
   c.settings() = std::move(s);
   if (irrigationStart) c.T_QL_top[1] = *irrigationStart;
 
-  if (c.Water || c.Mode == 2)
-    for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
-  if (c.ABC_type >= 4) materials.LoadPlant(c, host);
+  // A soil or plant error names the case that led to it.
+  try {
+    if (c.Water || c.Mode == 2)
+      for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
+    if (c.ABC_type >= 4) materials.LoadPlant(c, host);
+  } catch (const FileError& e) {
+    if (Contains(e.what(), file)) throw;
+    throw FileError(file + ": " + e.what());
+  }
   c.VirtualFile = GetVirtualFile(c, materials);
   c.DialogBox = 1;
   c.GoAhead = true;

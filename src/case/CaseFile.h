@@ -41,6 +41,9 @@ std::string SaveRefusal(const std::string& file, const std::string& exeDir);
 // Throws CaseFileError when refused or when writing the case fails. A soil or plant file
 // that is saved beside the case but whose library copy cannot be written does not stop
 // the save: the returned text (empty when there is none) says which library copies failed.
+// A library soil or plant file that holds other values is replaced only when `host`
+// confirms; the 3-argument form never replaces one.
+std::string SaveCaseAs(Case& c, std::string file, MaterialFiles& materials, Host& host);
 std::string SaveCaseAs(Case& c, std::string file, MaterialFiles& materials);
 
 // Case text + soil texts + plant text: the snapshot for change detection.

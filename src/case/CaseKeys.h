@@ -128,4 +128,23 @@ inline constexpr const char* PWater = "price of water = ";
 inline constexpr const char* IrgStart = "irrigation start time = ";
 inline constexpr const char* IrgIntensity = "irrigation intensity = ";
 
+// Every key above, for telling a line that carries another key from one that merely
+// contains a key's text.
+inline constexpr const char* All[] = {
+    Mode, Water, Solute, Heat, PlantName, Z_LB, DZ_top, DZ_bot, NumLayer, NumObs, T_unit, T_end,
+    DT_ini, DT_max, Int_rec, Rec, IterationScheme, InterHyCon, TargetMaxDiff_logP,
+    TargetESRErrorW, LowerTargetIteration, UpperTargetIteration, Angle,
+    CriteriaForCeliasIteration, ConsiderHysteresis, IC_type, U_BC_type, L_BC_type, W_ini, P_ini,
+    P_top_ini, ProfileIC, QL_top, HPond, ObsPtIrg, AutoIrgDepth, CriticalValue, FL_QL_top,
+    P_bot, HC_filter, FL_ProfileIni, FL_P_bot, FL_Outflow, IniDrying, ABC_type, RA, RM, TAir,
+    RHAir, FL_EvapRate, FL_Climate, LoadingStartRow, CumTr_ini, CRWM, MPP, S_IC_type,
+    S_U_BC_type, S_L_BC_type, S_type, S_crust, CDE_surface_modification, C_ini, C_irg, C_bot,
+    Alpha_crys, KPU, Ds, Q_irg, FL_IniCProfile, FL_C_irg, FL_C_bot, H_L_BC_type, TBot, TIni,
+    IPET_type, Tensio, UseOutflowForK, AddRetData, T_slicing, Z_slice, W_slice, FL_C_Profile,
+    Independent, W_end, WsatFix, LlambdaFix, Linked_m, SpFix, ZetaFix, WrFix, KsatFix, AkFix,
+    BkFix, FL_EvapData, UseAdditionalHyConData, FL_HyConData, FL_Pressure, FL_ProfileMeasured,
+    FL_Retention, UseFrontForK, UseProfileForK, FL_CumInfil, FL_Front, WFront, Duration_ra, WUE,
+    PCrop, PWater, IrgStart, IrgIntensity
+};
+
 }  // namespace tavro::key

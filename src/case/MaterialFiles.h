@@ -19,14 +19,15 @@ class MaterialFiles {
   // load leaves the layer as it was.
   virtual void LoadSoil(int layer, const Case& c, Host& host) = 0;
   // Writes layer `layer`'s soil file (atomically). Throws FileError; LibraryCopyError when
-  // only the library copy failed after the copy beside the case was written.
-  virtual void SaveSoil(int layer, const Case& c) = 0;
+  // only the library copy was not written after the copy beside the case was: it failed, or
+  // it holds other content and `host` did not confirm replacing it.
+  virtual void SaveSoil(int layer, const Case& c, Host& host) = 0;
   // The text SaveSoil would write, for change detection.
   virtual std::string SoilText(int layer, const Case& c) = 0;
 
   // The plant file named by c.PlantName: its values go into the case.
   virtual void LoadPlant(Case& c, Host& host) = 0;
-  virtual void SavePlant(const Case& c) = 0;
+  virtual void SavePlant(const Case& c, Host& host) = 0;  // as SaveSoil
   virtual std::string PlantText(const Case& c) = 0;
 };
 
@@ -34,10 +35,10 @@ class MaterialFiles {
 class NoMaterialFiles : public MaterialFiles {
  public:
   void LoadSoil(int, const Case&, Host&) override {}
-  void SaveSoil(int, const Case&) override {}
+  void SaveSoil(int, const Case&, Host&) override {}
   std::string SoilText(int, const Case&) override { return {}; }
   void LoadPlant(Case&, Host&) override {}
-  void SavePlant(const Case&) override {}
+  void SavePlant(const Case&, Host&) override {}
   std::string PlantText(const Case&) override { return {}; }
 };
 

@@ -75,7 +75,8 @@ int Upgrade(const std::string& from, const std::string& to) {
   CliHost host;
   auto materials = std::make_unique<SoilPlantFiles>();
   LoadInformations(*c, Absolute(from), host, *materials);
-  const std::string warnings = SaveCaseAs(*c, Absolute(to), *materials);
+  // The library files beside the program are left alone (CliHost answers no).
+  const std::string warnings = SaveCaseAs(*c, Absolute(to), *materials, host);
   if (!warnings.empty()) std::cerr << "tavro1d: warning: " << warnings;
   std::cout << "Read " << Absolute(from) << " and wrote it as " << c->CaseName << ".in (format "
             << CaseFileVersion << ")\n";

@@ -29,6 +29,13 @@ class Host {
   virtual std::optional<long long> askInteger(const std::string& caption, const std::string& prompt,
                                               long long def, const ValueSource& source) = 0;
 
+  // A yes/no question, such as whether to replace a library file that other cases use.
+  // A front end without a person keeps to the safe side: no.
+  virtual bool confirm(const std::string& question) {
+    (void)question;
+    return false;
+  }
+
   // Information or a warning that the user should read.
   virtual void message(const std::string& text) = 0;
 

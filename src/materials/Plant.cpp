@@ -10,6 +10,7 @@
 #include "materials/WordReader.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
+#include "util/TextData.h"
 #include "util/NumberFormat.h"
 
 namespace tavro {
@@ -44,7 +45,7 @@ double StressResponse(double h, double ho, double pm50, double po50, double pm) 
 // A plant name comes from the case file: it may name a file, never a folder elsewhere.
 static const std::string& PlainPlantName(const Case& c) {
   if (!IsPlainFileName(c.PlantName))
-    throw FileError("plant name \"" + c.PlantName + "\" is not a plain file name");
+    throw FileError("plant name " + Quoted(c.PlantName) + " is not a plain file name");
   return c.PlantName;
 }
 
@@ -102,7 +103,7 @@ void TPlant::LoadPropertiesFrom(Case& c, const fs::path& file) {
   c.BLAI = blai;
 }
 
-std::string TPlant::SaveProperties(const Case& c, bool toFile) {
+std::string TPlant::SaveProperties(const Case& c, bool toFile, const ReplaceQuestion& replace) {
   auto G = [](double x) { return FloatToStr(x); };
   const std::string s = "   ";
   const std::vector<std::string> L = {
@@ -131,11 +132,7 @@ std::string TPlant::SaveProperties(const Case& c, bool toFile) {
   WriteFileAtomic(CaseFolderFile(c), text);
   if (!c.ExeDir.empty()) {
     try {
-      fs::create_directories(LibraryFile(c).parent_path(), ec);
-      if (ec)
-        throw FileError(LibraryFile(c).parent_path().string() + ": folder cannot be created (" +
-                        ec.message() + ")");
-      WriteFileAtomic(LibraryFile(c), text);
+      WriteLibraryCopy(LibraryFile(c), text, replace);
     } catch (const FileError& e) {
       throw LibraryCopyError(std::string(e.what()) + " (the plant was saved beside the case)");
     }

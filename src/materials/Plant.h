@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "util/FileIO.h"
+
 namespace tavro {
 
 struct Case;
@@ -29,9 +31,11 @@ class TPlant {
   // the case as it was.
   static bool LoadProperties(Case& c);
   static void LoadPropertiesFrom(Case& c, const std::filesystem::path& file);
-  // The file text; with toFile written beside the case and then to the library (a library
-  // failure raises LibraryCopyError after the case copy is safe).
-  static std::string SaveProperties(const Case& c, bool toFile);
+  // The file text; with toFile written beside the case and then to the library, where a
+  // copy with other content is replaced only when `replace` agrees (a library copy not
+  // written raises LibraryCopyError after the case copy is safe).
+  static std::string SaveProperties(const Case& c, bool toFile,
+                                    const ReplaceQuestion& replace = {});
 };
 
 }  // namespace tavro

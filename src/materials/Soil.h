@@ -85,8 +85,9 @@ class TSoil : public SoilLayerParameters {
   // layer's tables are rebuilt on next use. A model-1 file sets Wr to 0.
   void LoadPropertiesFrom(int J, const std::filesystem::path& file);
   // The file text of layer J; with toFile also written to the case folder and the library.
-  // The case-folder copy is written first; a library failure then raises LibraryCopyError.
-  std::string SaveProperties(int J, bool toFile);
+  // The case-folder copy is written first; a library copy with other content is replaced
+  // only when `replace` agrees. A library copy not written raises LibraryCopyError.
+  std::string SaveProperties(int J, bool toFile, const ReplaceQuestion& replace = {});
   std::string VirtualFile;
 
   std::filesystem::path CaseFolderFile(int J) const;

@@ -8,6 +8,7 @@
 #include "util/FileIO.h"
 #include "util/NumberFormat.h"
 #include "util/Paths.h"
+#include "util/TextData.h"
 
 namespace tavro {
 
@@ -30,7 +31,7 @@ void EnsureFolder(const fs::path& dir) {
 // A soil name comes from the case file: it may name a file, never a folder elsewhere.
 static const std::string& PlainSoilName(const std::string& name) {
   if (!IsPlainFileName(name))
-    throw FileError("soil name \"" + name + "\" is not a plain file name");
+    throw FileError("soil name " + Quoted(name) + " is not a plain file name");
   return name;
 }
 
@@ -174,7 +175,7 @@ void TSoil::LoadPropertiesFrom(int J, const fs::path& file) {
   Prepared[J] = false;  // tables of the previous soil must not outlive it
 }
 
-std::string TSoil::SaveProperties(int J, bool toFile) {
+std::string TSoil::SaveProperties(int J, bool toFile, const ReplaceQuestion& replace) {
   const int w = -J;
   std::vector<std::string> L;
   L.reserve(21);
@@ -236,8 +237,7 @@ std::string TSoil::SaveProperties(int J, bool toFile) {
   WriteFileAtomic(CaseFolderFile(J), text);
   if (!ExeDir.empty()) {
     try {
-      EnsureFolder(fs::path(ExeDir) / "Soils");
-      WriteFileAtomic(LibraryFile(J), text);
+      WriteLibraryCopy(LibraryFile(J), text, replace);
     } catch (const FileError& e) {
       throw LibraryCopyError(std::string(e.what()) + " (the soil was saved beside the case)");
     }

@@ -1,6 +1,7 @@
 #include "materials/SoilPlantFiles.h"
 
 #include "case/Case.h"
+#include "core/Host.h"
 #include "materials/Plant.h"
 #include "util/FileIO.h"
 
@@ -20,11 +21,17 @@ void SoilPlantFiles::LoadSoil(int layer, const Case& c, Host&) {
   }
 }
 
-void SoilPlantFiles::SaveSoil(int layer, const Case& c) {
+namespace {
+ReplaceQuestion AskHost(Host& host) {
+  return [&host](const std::string& question) { return host.confirm(question); };
+}
+}  // namespace
+
+void SoilPlantFiles::SaveSoil(int layer, const Case& c, Host& host) {
   if (c.SoilName[layer].empty()) return;
   soil_.TakeCaseSettings(c);
   soil_.SoilName[layer] = c.SoilName[layer];
-  soil_.SaveProperties(layer, true);
+  soil_.SaveProperties(layer, true, AskHost(host));
 }
 
 std::string SoilPlantFiles::SoilText(int layer, const Case& c) {
@@ -36,8 +43,8 @@ void SoilPlantFiles::LoadPlant(Case& c, Host&) {
   if (!c.PlantName.empty()) TPlant::LoadProperties(c);
 }
 
-void SoilPlantFiles::SavePlant(const Case& c) {
-  if (!c.PlantName.empty()) TPlant::SaveProperties(c, true);
+void SoilPlantFiles::SavePlant(const Case& c, Host& host) {
+  if (!c.PlantName.empty()) TPlant::SaveProperties(c, true, AskHost(host));
 }
 
 std::string SoilPlantFiles::PlantText(const Case& c) { return TPlant::SaveProperties(c, false); }

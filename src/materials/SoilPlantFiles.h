@@ -23,11 +23,11 @@ class SoilPlantFiles : public MaterialFiles {
   // A layer without a soil name is a FileError on loading and is not written; a case
   // without a plant name loads and writes no plant file.
   void LoadSoil(int layer, const Case& c, Host& host) override;
-  void SaveSoil(int layer, const Case& c) override;
+  void SaveSoil(int layer, const Case& c, Host& host) override;
   std::string SoilText(int layer, const Case& c) override;
 
   void LoadPlant(Case& c, Host& host) override;
-  void SavePlant(const Case& c) override;
+  void SavePlant(const Case& c, Host& host) override;
   std::string PlantText(const Case& c) override;
 
  private:

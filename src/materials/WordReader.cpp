@@ -56,14 +56,14 @@ std::string WordReader::NextWord(const char* what) {
 double WordReader::ReadDouble(const char* what) {
   const std::string w = NextWord(what);
   const auto v = ParseDouble(w);
-  if (!v) Fail("\"" + w + "\" is not a number (" + what + ")");
+  if (!v) Fail(Quoted(w) + " is not a number (" + what + ")");
   return *v;
 }
 
 long long WordReader::ReadInt(const char* what) {
   const std::string w = NextWord(what);
   const auto v = ParseInt(w);
-  if (!v) Fail("\"" + w + "\" is not a whole number (" + what + ")");
+  if (!v) Fail(Quoted(w) + " is not a whole number (" + what + ")");
   return *v;
 }
 

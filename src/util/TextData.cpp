@@ -10,14 +10,22 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    if (lines.size() == MaxTextFileLines)
+      throw FileError(file.string() + ": has more than " + std::to_string(MaxTextFileLines) +
+                      " lines, too many for a data file");
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.emplace_back(text, start, stop - start);
+    lines.emplace_back(text, start, end - start);
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
     start = end + 1;
   }
   return lines;
+}
+
+std::string Quoted(std::string_view text, size_t max) {
+  if (text.size() <= max) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, max)) + "...\" (" + std::to_string(text.size()) +
+         " characters)";
 }
 
 namespace {

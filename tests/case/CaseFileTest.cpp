@@ -8,7 +8,9 @@
 #include "case/CaseFile.h"
 #include "case/MaterialFiles.h"
 #include "core/Host.h"
+#include "materials/SoilPlantFiles.h"
 #include "util/FileIO.h"
+#include "util/NumberFormat.h"
 #include "util/TextData.h"
 
 using namespace tavro;
@@ -428,11 +430,11 @@ TEST(CaseFileTest, SaveAsWritesCaseAndMaterialsAndSnapshots) {
   struct Recorder : NoMaterialFiles {
     std::vector<std::string> calls;
     bool readOnlyLibrary = false;
-    void SaveSoil(int layer, const Case&) override {
+    void SaveSoil(int layer, const Case&, Host&) override {
       calls.push_back("soil" + std::to_string(layer));
       if (readOnlyLibrary) throw LibraryCopyError("Soils/x.dat: library is read-only");
     }
-    void SavePlant(const Case&) override { calls.push_back("plant"); }
+    void SavePlant(const Case&, Host&) override { calls.push_back("plant"); }
     std::string SoilText(int layer, const Case&) override { return "S" + std::to_string(layer); }
     std::string PlantText(const Case&) override { return "P"; }
   } materials;
@@ -463,4 +465,180 @@ TEST(CaseFileTest, SaveAsWritesCaseAndMaterialsAndSnapshots) {
   SaveCaseAs(*c, dir / "plain.txt", materials);
   EXPECT_EQ(c->CaseName, dir / "plain");  // the extension is replaced
   EXPECT_EQ(materials.calls, (std::vector<std::string>{"soil1", "soil2"}));
+}
+
+namespace {
+
+// Writes `c` as `dir/name.in` with its paths moved into `dir`.
+std::string WriteCase(Case& c, const TempDir& dir, const std::string& name) {
+  c.CaseName = dir / name;
+  c.BaseDir = dir.path().string();
+  for (std::string* f : {&c.FL_QL_top, &c.FL_P_bot, &c.FL_Clmtc_Con, &c.FL_IniCProfile,
+                         &c.FL_C_irg, &c.FL_C_bot, &c.FL_Outflow, &c.FL_Profile,
+                         &c.FL_Retention, &c.FL_Pressure, &c.FL_HyConData, &c.FL_Front})
+    if (f->starts_with("/home/a/")) *f = dir / f->substr(8);
+  SaveInFile(c, dir / (name + ".in"));
+  return dir / (name + ".in");
+}
+
+std::string KeyOfLine(const std::string& line) {
+  return std::string(Trim(std::string_view(line).substr(0, line.find('='))));
+}
+
+}  // namespace
+
+// A file this program wrote reads back without a word; a key deleted from it either does
+// not matter (the case reads back the same) or is reported with the fallback taken.
+TEST(CaseFileTest, MissingEntriesOfACurrentFileAreReported) {
+  // Entries the writer itself leaves out when a file name is empty, or writes under other
+  // conditions than the reader reads them: their absence is no damage.
+  const std::vector<std::string> quiet = {
+      "file name for initial VWC profile", "file name for climatic condition",
+      "file name for measured evaporation rate", "row number at which loading starts",
+      "file name for additional retention data", "file name for measured water content profile",
+      "file name for lower pressure head change"};
+  for (const auto& [name, setup] : kConfigurations) {
+    TempDir dir;
+    auto c = FreshCase();
+    setup(*c);
+    const std::string file = WriteCase(*c, dir, "case");
+    SilentHost host;
+    auto back = Load(file, host);
+    EXPECT_EQ(host.messages, "") << name;
+    const auto lines = ReadLines(file);
+    const auto expected = CaseFileLines(*back);
+    for (size_t i = 4; i < lines.size(); ++i) {
+      if (lines[i].find('=') == std::string::npos || lines[i].starts_with("=")) continue;
+      const std::string key = KeyOfLine(lines[i]);
+      auto cut = lines;
+      cut.erase(cut.begin() + static_cast<long>(i));
+      WriteFileAtomic(dir / "cut.in", JoinLines(cut));
+      SilentHost h;
+      std::unique_ptr<Case> r;
+      ASSERT_NO_THROW(r = Load(dir / "cut.in", h)) << name << ": " << key;
+      r->CaseName = back->CaseName;
+      const bool same = CaseFileLines(*r) == expected;
+      const bool reported = h.messages.find("\"" + key + "\"") != std::string::npos &&
+                            h.messages.find("cut.in") != std::string::npos;
+      const bool isQuiet = std::find(quiet.begin(), quiet.end(), key) != quiet.end();
+      EXPECT_TRUE(same || reported || isQuiet) << name << ": deleted \"" << key << "\"";
+    }
+  }
+}
+
+TEST(CaseFileTest, ADeletedKeyDoesNotTakeAnotherEntrysValue) {
+  TempDir dir;
+  auto c = FreshCase();
+  c->Mode = 3;
+  c->Solute = true;
+  c->CRWM = 0;  // "Convective Random Walk Model = 0" contains "Mode"
+  c->S_U_BC_type = 2;
+  c->FL_C_irg = "/home/a/cirg.csv";  // "file name for concentration of irrigation water"
+  c->S_L_BC_type = 2;
+  c->FL_C_bot = "/home/a/cbot.csv";
+  c->C_irg = 5;
+  c->C_bot = 7;
+  const std::string file = WriteCase(*c, dir, "case");
+  const struct {
+    const char* deleted;
+    std::function<double(const Case&)> value;
+  } cases[] = {
+      {"Mode", [](const Case& r) { return double(r.Mode); }},
+      {"concentration of irrigation water", [](const Case& r) { return r.C_irg; }},
+      {"concentration at the lower boundary", [](const Case& r) { return r.C_bot; }},
+  };
+  for (const auto& k : cases) {
+    auto lines = ReadLines(file);
+    std::erase_if(lines, [&](const std::string& l) {
+      return l.starts_with(std::string(k.deleted) + " = ");
+    });
+    WriteFileAtomic(dir / "cut.in", JoinLines(lines));
+    SilentHost host;
+    auto r = Load(dir / "cut.in", host);
+    EXPECT_EQ(k.value(*r), 1.0) << k.deleted;  // the written fallback, not a neighbour's value
+    EXPECT_NE(host.messages.find("\"" + std::string(k.deleted) + "\" = 1"), std::string::npos)
+        << host.messages;
+  }
+}
+
+TEST(CaseFileTest, MissingTemperaturesTakeTheDefaultInEveryVersion) {
+  TempDir dir;
+  auto c = FreshCase();
+  c->Heat = true;
+  c->TIni = 280.2;
+  c->TBot = 281.2;
+  const std::string file = WriteCase(*c, dir, "heat");
+  auto lines = ReadLines(file);
+  std::erase_if(lines, [](const std::string& l) {
+    return l.starts_with("initial temperature") || l.starts_with("temperature of air");
+  });
+  const struct {
+    const char* header;
+  } versions[] = {{"2.21"}, {"1.96"}, {"1.21"}};
+  for (const auto& v : versions) {
+    auto text = lines;
+    text[0] = std::string(">>>>>>>>>  Case Information File for TAVRO_1D version ") + v.header +
+              " <<<<<<<<<<<";
+    if (std::string(v.header) != "2.21")  // 1.96 and older: flags as integers
+      for (auto& l : text)
+        if (l.ends_with(" = True")) l.replace(l.size() - 4, 4, "1");
+        else if (l.ends_with(" = False")) l.replace(l.size() - 5, 5, "0");
+    WriteFileAtomic(dir / "cut.in", JoinLines(text));
+    SilentHost host;
+    auto r = Load(dir / "cut.in", host);
+    EXPECT_EQ(r->TIni, 298.2) << v.header;
+    EXPECT_EQ(r->TAir, 298.2) << v.header;
+    EXPECT_EQ(r->TBot, 281.2) << v.header;
+    EXPECT_NE(host.messages.find("cut.in: temperatures missing"), std::string::npos)
+        << host.messages;
+    EXPECT_NE(host.messages.find("\"initial temperature\" = 298.2 K"), std::string::npos);
+  }
+  // Without heat the soil starts at the air temperature, never at 1 K.
+  auto v196 = Load((kFixtures / "v196.in").string());
+  EXPECT_EQ(v196->TIni, 298.2);
+}
+
+TEST(CaseFileTest, CarriageReturnsAloneEndLines) {
+  for (const char* name : {"ponded_static.in", "v196.in", "lookup.in"}) {
+    TempDir dir;
+    std::string text = ReadTextFile(kFixtures / name);
+    WriteFileAtomic(dir / "lf.in", text);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    WriteFileAtomic(dir / "cr.in", text);
+    auto lf = Load(dir / "lf.in");
+    auto cr = Load(dir / "cr.in");
+    EXPECT_EQ(CaseFileText(*cr), CaseFileText(*lf)) << name;
+  }
+}
+
+TEST(CaseFileTest, ErrorsNameTheFileAndQuoteShortly) {
+  TempDir dir;
+  auto lines = ReadLines(kFixtures / "bad_real.in");
+  for (auto& l : lines)
+    if (l.starts_with("final time")) l = "final time = x" + std::string(10 << 20, '9');
+  WriteFileAtomic(dir / "huge.in", JoinLines(lines));
+  WriteFileAtomic(dir / "words.in", "just some\ntext\n\nthat is not\na case\n");
+  WriteFileAtomic(dir / "header.in", ReadLines(kFixtures / "bad_real.in")[0] + "\n");
+  const struct {
+    std::string file;
+    std::string mentions;
+  } cases[] = {
+      {dir / "huge.in", "huge.in:16: \"final time\": value \"x9999"},
+      {dir / "words.in", "words.in: is not a case information file"},
+      {dir / "header.in", "header.in: is not a case information file"},
+  };
+  for (const auto& bad : cases) {
+    SilentHost host;
+    auto c = FreshCase();
+    const std::string error = ErrorOf([&] { LoadInformations(*c, bad.file, host, gNoMaterials); });
+    EXPECT_NE(error.find(bad.mentions), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 300u);
+  }
+  // A soil that cannot be loaded names the case that asked for it.
+  SoilPlantFiles materials;
+  SilentHost host;
+  auto c = FreshCase();
+  const std::string file = (kFixtures / "lookup.in").string();
+  const std::string error = ErrorOf([&] { LoadInformations(*c, file, host, materials); });
+  EXPECT_EQ(error.rfind(file + ": soil \"Loam\"", 0), 0u) << error;
 }

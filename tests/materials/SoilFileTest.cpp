@@ -23,10 +23,11 @@ class SoilFileTest : public ::testing::Test {
     soil.BaseDir = (tmp.path() / "case").string();
     soil.ExeDir = (tmp.path() / "exe").string();
   }
-  // Saves layer j under `name` and reads it back into layer k.
+  // Saves layer j under `name` (replacing an earlier library copy) and reads it back into
+  // layer k.
   void RoundTrip(int j, int k, const std::string& name) {
     soil.SoilName[j] = name;
-    soil.SaveProperties(j, true);
+    soil.SaveProperties(j, true, [](const std::string&) { return true; });
     soil.SoilName[k] = name;
     ASSERT_TRUE(soil.LoadProperties(k));
   }

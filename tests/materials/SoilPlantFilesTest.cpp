@@ -38,8 +38,8 @@ TEST_F(SoilPlantFilesTest, LoadsAndSavesTheCasesSoilsAndPlant) {
   EXPECT_EQ(soilText, test::ReadAll(tmp.path() / "Loam.dat"));
   fs::remove(tmp.path() / "Loam.dat");
   fs::remove(tmp.path() / "Maize.dat");
-  files.SaveSoil(2, c);
-  files.SavePlant(c);
+  files.SaveSoil(2, c, host);
+  files.SavePlant(c, host);
   EXPECT_EQ(test::ReadAll(tmp.path() / "Loam.dat"), soilText);
   EXPECT_EQ(test::ReadAll(tmp.path() / "Maize.dat"), plantText);
   EXPECT_EQ(test::ReadAll(tmp.path() / "exe" / "Soils" / "Loam.dat"), soilText);
@@ -57,10 +57,69 @@ TEST_F(SoilPlantFilesTest, AFailedLoadKeepsTheLayer) {
   EXPECT_TRUE(before == files.soil());
 }
 
+// The library beside the program serves every case: saving one case must not change another
+// case's soil or plant behind its back. Other content is replaced only on a "yes".
+TEST_F(SoilPlantFilesTest, ALibraryCopyWithOtherValuesIsReplacedOnlyWhenConfirmed) {
+  struct Answering : SilentHost {
+    bool yes = false;
+    std::vector<std::string> asked;
+    bool confirm(const std::string& question) override {
+      asked.push_back(question);
+      return yes;
+    }
+  } answering;
+  c.SoilName[1] = "Loam";
+  c.PlantName = "Maize";
+  files.LoadSoil(1, c, host);
+  files.LoadPlant(c, host);
+  const fs::path soilLib = tmp.path() / "exe" / "Soils" / "Loam.dat";
+  const fs::path plantLib = tmp.path() / "exe" / "PlantProperties" / "Maize.dat";
+  fs::create_directories(soilLib.parent_path());
+  fs::create_directories(plantLib.parent_path());
+  const std::string otherSoil = test::ReadAll(test::Fixture("NoVersion.dat"));
+  const std::string otherPlant = test::ReadAll(test::Fixture("OldPlant.dat"));
+  auto resetLibrary = [&] {
+    WriteFileAtomic(soilLib, otherSoil);
+    WriteFileAtomic(plantLib, otherPlant);
+  };
+
+  resetLibrary();
+  EXPECT_THROW(files.SaveSoil(1, c, host), LibraryCopyError);  // nobody to ask: no
+  EXPECT_THROW(files.SavePlant(c, host), LibraryCopyError);
+  EXPECT_EQ(test::ReadAll(soilLib), otherSoil);
+  EXPECT_EQ(test::ReadAll(plantLib), otherPlant);
+  EXPECT_EQ(test::ReadAll(tmp.path() / "Loam.dat"), files.SoilText(1, c));  // beside the case
+
+  try {
+    files.SaveSoil(1, c, answering);
+    ADD_FAILURE() << "a refused replacement must be reported";
+  } catch (const LibraryCopyError& e) {
+    EXPECT_NE(std::string(e.what()).find(soilLib.string()), std::string::npos) << e.what();
+  }
+  ASSERT_EQ(answering.asked.size(), 1u);
+  EXPECT_NE(answering.asked[0].find(soilLib.string()), std::string::npos);
+  EXPECT_EQ(test::ReadAll(soilLib), otherSoil);
+
+  answering.yes = true;
+  files.SaveSoil(1, c, answering);
+  files.SavePlant(c, answering);
+  EXPECT_EQ(test::ReadAll(soilLib), files.SoilText(1, c));
+  EXPECT_EQ(test::ReadAll(plantLib), files.PlantText(c));
+
+  // The same content again, or a name new to the library, needs no question.
+  answering.asked.clear();
+  answering.yes = false;
+  files.SaveSoil(1, c, answering);
+  c.SoilName[1] = "NewName";
+  files.SaveSoil(1, c, answering);
+  EXPECT_TRUE(answering.asked.empty());
+  EXPECT_EQ(test::ReadAll(soilLib.parent_path() / "NewName.dat"), files.SoilText(1, c));
+}
+
 TEST_F(SoilPlantFilesTest, NamelessSoilsAndPlantsAreNotWritten) {
   c.PlantName = "";
-  files.SaveSoil(3, c);
-  files.SavePlant(c);
+  files.SaveSoil(3, c, host);
+  files.SavePlant(c, host);
   EXPECT_FALSE(fs::exists(tmp.path() / ".dat"));
 }
 
@@ -72,8 +131,8 @@ TEST_F(SoilPlantFilesTest, NamesFromTheCaseStayInTheirFolders) {
     c.SoilName[1] = name;
     c.PlantName = name;
     EXPECT_THROW(files.LoadSoil(1, c, host), FileError) << name;
-    EXPECT_THROW(files.SaveSoil(1, c), FileError) << name;
-    EXPECT_THROW(files.SavePlant(c), FileError) << name;
+    EXPECT_THROW(files.SaveSoil(1, c, host), FileError) << name;
+    EXPECT_THROW(files.SavePlant(c, host), FileError) << name;
   }
   EXPECT_TRUE(fs::is_empty(tmp.path() / "case"));
   c.SoilName[1] = "";
