@@ -106,6 +106,9 @@ class MainWindow::GuiHost : public Host {
     return w_.valueDialog().ReceiveInteger(Q(caption), Q(prompt), "  ", def, 30, 1);
   }
   void message(const std::string& text) override { w_.options_.prompts->inform(&w_, Q(text)); }
+  bool confirm(const std::string& question) override {
+    return w_.options_.prompts->ask(&w_, QString(), Q(question), false) == Prompts::Answer::Yes;
+  }
 
  private:
   MainWindow& w_;
@@ -465,10 +468,11 @@ bool MainWindow::SaveInformations() {
     return false;
   const std::string oldName = c.CaseName, oldDir = c.BaseDir;
   try {
-    const std::string warnings = SaveCaseAs(c, file.toStdString(), *materials_);
+    // A library soil or plant file that other cases use is replaced only when the user says so.
+    const std::string warnings = SaveCaseAs(c, file.toStdString(), *materials_, *host_);
     if (!warnings.empty())
       options_.prompts->inform(
-          this, QString("The case was saved, but the library could not be updated:\n%1")
+          this, QString("The case was saved; the library was not updated:\n%1")
                     .arg(QString::fromStdString(warnings)));
   } catch (const std::exception& e) {
     // The case stays under its old name: nothing was saved under the new one.

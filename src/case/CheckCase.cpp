@@ -180,18 +180,23 @@ void Checker::Observations() {
 }
 
 void Checker::Numerics() {
-  const std::string why = "A numerical target must be positive, or the time step stays at its "
-                          "smallest.";
-  if (!(c_.TargetMaxDiff_logP > 0)) Refuse(key::TargetMaxDiff_logP, c_.TargetMaxDiff_logP, why);
+  // Below 1e-12 a target is finer than a double resolves a water content or a budget: it is
+  // never met, and every step shrinks to the smallest.
+  constexpr double finest = 1e-12;
+  const std::string why = "A numerical target must be at least " + FloatToStr(finest) +
+                          ", or the time step stays at its smallest.";
+  auto target = [&](const char* key, double v) {
+    if (!(v >= finest)) Refuse(key, v, why);
+  };
+  target(key::TargetMaxDiff_logP, c_.TargetMaxDiff_logP);
   if (c_.IterationScheme == 2) {
-    if (!(c_.CriteriaForCeliasIteration > 0))
-      Refuse(key::CriteriaForCeliasIteration, c_.CriteriaForCeliasIteration, why);
+    target(key::CriteriaForCeliasIteration, c_.CriteriaForCeliasIteration);
     if (c_.LowerTargetIteration < 1)
       Refuse(key::LowerTargetIteration, std::to_string(c_.LowerTargetIteration), why);
     if (c_.UpperTargetIteration < 1)
       Refuse(key::UpperTargetIteration, std::to_string(c_.UpperTargetIteration), why);
-  } else if (!(c_.TargetESRErrorW > 0)) {
-    Refuse(key::TargetESRErrorW, c_.TargetESRErrorW, why);
+  } else {
+    target(key::TargetESRErrorW, c_.TargetESRErrorW);
   }
 }
 

@@ -63,7 +63,8 @@ int Check(const std::string& file) {
   auto c = NewCase();
   CliHost host;
   NoMaterialFiles none;  // list the named files first, whether or not they load
-  LoadInformations(*c, Absolute(file), host, none);
+  SilentHost quiet;      // its warnings come with the second reading
+  LoadInformations(*c, Absolute(file), quiet, none);
   std::cout << CaseSummary(*c) << std::flush;
   SoilPlantFiles materials;  // then read them as a run would
   LoadInformations(*c, Absolute(file), host, materials);

@@ -123,6 +123,37 @@ class StartupTest : public QObject {
     QCOMPARE(saved, (QStringList{"Cases/c.in", "Cases/a.in", "Cases/b.in", "Cases/d.in"}));
   }
 
+  // Saving a case whose soil differs from the library's copy of that soil, which other
+  // cases use, replaces the library copy only when the user agrees.
+  void savingAsksBeforeReplacingALibrarySoil_data() {
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+  }
+  void savingAsksBeforeReplacingALibrarySoil() {
+    QFETCH(bool, agree);
+    Folders f;
+    const QString library = ReadText(TAVRO_DATA "/Soils/Loam.dat");
+    WriteText(f.exe + "/Soils/Loam.dat", library);
+    QString edited = library;
+    edited.replace("0.000289", "0.000123");  // Ksat, cm/s
+    WriteText(f.exe + "/Cases/Loam.dat", edited);
+    WriteCase(f.exe + "/Cases/a.in", "a");
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    MainWindowOptions o = TestOptions(f, prompts);
+    o.materials = nullptr;  // the real soil files
+    MainWindow w(o);
+    QVERIFY(w.OpenCaseFile(f.exe + "/Cases/a.in"));
+    prompts->asked.clear();
+    prompts->answers = {agree ? tavro::Prompts::Answer::Yes : tavro::Prompts::Answer::No};
+    prompts->saveFile = f.exe + "/Cases/b.in";
+    QVERIFY(w.SaveInformations());
+    QCOMPARE(prompts->asked.size(), 1);
+    QVERIFY2(prompts->asked[0].contains("Loam.dat holds other values"), qPrintable(prompts->asked[0]));
+    QCOMPARE(ReadText(f.exe + "/Soils/Loam.dat").contains("0.000123"), agree);
+    QCOMPARE(ReadText(f.exe + "/Cases/Loam.dat").contains("0.000123"), true);
+  }
+
   void aSavedOrOpenedCaseGoesOnTopOnce() {
     Folders f;
     for (const char* n : {"a", "b", "c", "new"}) WriteCase(f.exe + "/Cases/" + n + ".in", n);
