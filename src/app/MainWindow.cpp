@@ -435,6 +435,7 @@ bool MainWindow::ReadCase() {
   }
   case_ = std::move(read);
   materials_ = std::move(files);
+  panel0_->setText("  " + Q(case_->Comment));  // not the comment of the case before
   if (case_->Mode == 2) action("II")->setVisible(true);
   action("IIrg")->setVisible(case_->Mode == 3);
   updateCaption();
@@ -540,8 +541,18 @@ void MainWindow::waitForRun() {
   loop.exec();
 }
 
+// What a run would refuse is shown, all of it, instead of running.
+bool MainWindow::ShowRunRefusals() {
+  const auto* files = dynamic_cast<const SoilPlantFiles*>(materials_.get());
+  if (!files) return false;
+  const std::vector<CaseProblem> problems = CheckCase(*case_, files->soil());
+  if (problems.empty()) return false;
+  options_.prompts->inform(this, Q(CaseProblemsText(problems)).trimmed());
+  return true;
+}
+
 void MainWindow::Perform() {
-  if (running()) return;
+  if (running() || ShowRunRefusals()) return;  // before asking anything about the run
   Case& c = *case_;
   if (c.Mode != 2) {
     const auto answer =
@@ -555,15 +566,8 @@ void MainWindow::Perform() {
 
 void MainWindow::Execute(bool graph) {
   if (running()) return;
+  if (ShowRunRefusals()) return;
   Case& c = *case_;
-  // What the run would refuse is shown, all of it, instead of running.
-  if (const auto* files = dynamic_cast<const SoilPlantFiles*>(materials_.get())) {
-    const std::vector<CaseProblem> problems = CheckCase(c, files->soil());
-    if (!problems.empty()) {
-      options_.prompts->inform(this, Q(CaseProblemsText(problems)).trimmed());
-      return;
-    }
-  }
   c.Graph = graph ? 1 : 0;
   panel0_->setText(msg_[2]);
   applyChartTexts();

@@ -56,6 +56,8 @@ class MainWindow : public QMainWindow {
   void Wizard(int n);
   void ManageWizard();
   bool CheckModified();
+  // Shows every problem that keeps the case from running; true when there was one.
+  bool ShowRunRefusals();
   void FileSaveQuery();
   void Perform();
   // Starts the run without the question about graphs (Perform asks it first).

@@ -301,6 +301,7 @@ class RunControlTest : public QObject {
     QTRY_COMPARE(prompts->told.size(), 1);
     QCOMPARE(runs.load(), 0);
     QVERIFY(!w.running());
+    QVERIFY2(prompts->asked.isEmpty(), "asked about graphs of a run that cannot start");
     QVERIFY2(prompts->told[0].contains("\"interval of report\": value \"0.001\""),
              qPrintable(prompts->told[0]));
     QVERIFY2(prompts->told[0].contains("\"depth of 1st observation point\": value \"1E20\""),
