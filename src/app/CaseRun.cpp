@@ -20,17 +20,9 @@ RunResult EngineNotAvailable(const Case&, Host&) {
 // Nobody can answer a question during a run, so a value that does not convert fails it.
 // At each recording instant the run copies what the figure needs (in its own thread) and
 // tells the window, which draws the copy; the live engine never reaches the window.
-class CaseRunner::WorkerHost : public Host, public RunDisplay {
+class CaseRunner::WorkerHost : public SilentHost, public RunDisplay {
  public:
   explicit WorkerHost(CaseRunner& runner) : runner_(runner) {}
-  std::optional<double> askFloat(const std::string&, const std::string&, double,
-                                 const ValueSource&) override {
-    return std::nullopt;
-  }
-  std::optional<long long> askInteger(const std::string&, const std::string&, long long,
-                                      const ValueSource&) override {
-    return std::nullopt;
-  }
   void message(const std::string& text) override {
     const QString t = QString::fromStdString(text);
     QMetaObject::invokeMethod(

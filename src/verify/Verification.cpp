@@ -43,19 +43,11 @@ struct Stopped {};
 
 // Answers the engine without a person, passes stop requests on, and lets a benchmark look
 // at the column at every recording instant.
-class BenchmarkHost : public Host {
+class BenchmarkHost : public SilentHost {
  public:
   explicit BenchmarkHost(Host& outer) : outer_(outer) {}
-  std::optional<double> askFloat(const std::string&, const std::string&, double,
-                                 const ValueSource&) override {
-    return std::nullopt;
-  }
-  std::optional<long long> askInteger(const std::string&, const std::string&, long long,
-                                      const ValueSource&) override {
-    return std::nullopt;
-  }
   void message(const std::string& text) override {
-    if (text.rfind("Run time = ", 0) != 0) messages.push_back(text);
+    if (text.rfind("Run time = ", 0) != 0) notes.push_back(text);
   }
   bool stopRequested() override { return outer_.stopRequested(); }
   void recorded(const TSimulator& sim) override {
@@ -63,7 +55,7 @@ class BenchmarkHost : public Host {
   }
 
   std::function<void(const TSimulator&)> onRecord;
-  std::vector<std::string> messages;
+  std::vector<std::string> notes;  // what the run said, for the report
 
  private:
   Host& outer_;
@@ -103,7 +95,7 @@ std::unique_ptr<CaseRun> LoadCase(const Context& ctx, const std::string& file) {
 void Simulate(const Context& ctx, CaseRun& run, const std::string& file) {
   run.sim = TSimulator::Create(*run.c, run.materials->soil(), *run.host);
   run.summary = run.sim->Simulate();
-  for (const auto& m : run.host->messages) ctx.report.notes.push_back(file + ": " + m);
+  for (const auto& m : run.host->notes) ctx.report.notes.push_back(file + ": " + m);
   if (run.summary.stopped) throw Stopped{};
   if (!run.summary.failure.empty())
     throw std::runtime_error(file + ": the run ended early: " + run.summary.failure);

@@ -19,6 +19,22 @@ using Answer = tavro::Prompts::Answer;
 Q_DECLARE_METATYPE(std::function<void(tavro::Case&)>)
 using CaseSetup = std::function<void(tavro::Case&)>;
 
+// A window that opens `caseFile` (relative to exe/) from the recent list at start-up,
+// with the real soil files and no wizard dialog, and answers "no graphs".
+MainWindowOptions OpenedFromTheRecentList(const Folders& f, const QString& caseFile,
+                                          const std::shared_ptr<ScriptedPrompts>& prompts) {
+  f.writeSettings({caseFile});
+  prompts->modal = [](QDialog& d) {
+    static_cast<tavro::TRecentFile&>(d).btnOpen()->click();
+    return d.result();
+  };
+  prompts->answers = {tavro::Prompts::Answer::No};
+  MainWindowOptions o = TestOptions(f, prompts, std::make_shared<ScriptedPages>());
+  static_cast<ScriptedPages&>(*o.pages).existing = {-1};
+  o.materials = nullptr;
+  return o;
+}
+
 class RunControlTest : public QObject {
   Q_OBJECT
 
@@ -246,17 +262,8 @@ class RunControlTest : public QObject {
     const QString caseFile = "Examples/" + example + ".in";
     for (const QString& name : files + QStringList{caseFile})
       QVERIFY(QFile::copy(TAVRO_DATA "/" + name, f.exe + "/" + name));
-    f.writeSettings({caseFile});
     auto prompts = std::make_shared<ScriptedPrompts>();
-    prompts->modal = [](QDialog& d) {
-      static_cast<tavro::TRecentFile&>(d).btnOpen()->click();
-      return d.result();
-    };
-    prompts->answers = {Answer::No};  // no graphs
-    MainWindowOptions o = TestOptions(f, prompts, std::make_shared<ScriptedPages>());
-    static_cast<ScriptedPages&>(*o.pages).existing = {-1};
-    o.materials = nullptr;
-    MainWindow w(o);
+    MainWindow w(OpenedFromTheRecentList(f, caseFile, prompts));
     QSignalSpy finished(&w, &MainWindow::runFinished);
     w.Timer1Timer();
     QVERIFY(finished.wait(30000));
@@ -281,16 +288,8 @@ class RunControlTest : public QObject {
     QVERIFY(target.open(QIODevice::WriteOnly));
     target.write(text);
     target.close();
-    f.writeSettings({"Examples/Spoilt.in"});
     auto prompts = std::make_shared<ScriptedPrompts>();
-    prompts->modal = [](QDialog& d) {
-      static_cast<tavro::TRecentFile&>(d).btnOpen()->click();
-      return d.result();
-    };
-    prompts->answers = {Answer::No};  // no graphs
-    MainWindowOptions o = TestOptions(f, prompts, std::make_shared<ScriptedPages>());
-    static_cast<ScriptedPages&>(*o.pages).existing = {-1};
-    o.materials = nullptr;
+    MainWindowOptions o = OpenedFromTheRecentList(f, "Examples/Spoilt.in", prompts);
     std::atomic<int> runs{0};
     o.run = [&](const tavro::Case&, tavro::Host&) {
       ++runs;
