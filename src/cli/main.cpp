@@ -5,12 +5,14 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "case/Case.h"
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
 #include "case/CheckCase.h"
 #include "case/MaterialFiles.h"
+#include "cli/Batch.h"
 #include "cli/CliHost.h"
 #include "engine/IrrigationOptimisation.h"
 #include "engine/Simulator.h"
@@ -57,6 +59,25 @@ std::vector<CaseProblem> RunRefusals(const Case& c, const TSoil& soil) {
 bool Report(const std::vector<CaseProblem>& problems) {
   for (const auto& p : problems) std::cerr << "tavro1d: error: " << p.Text() << "\n";
   return problems.empty();
+}
+
+// One case of `tavro1d check A.in B.in ...`: a line saying whether a run would start.
+CaseOutcome CheckInBatch(const std::string& file, Host& stop) {
+  BatchHost host(stop);
+  CaseOutcome o;
+  try {
+    auto c = NewCase();
+    SoilPlantFiles materials;
+    LoadInformations(*c, Absolute(file), host, materials);
+    const auto problems = RunRefusals(*c, materials.soil());
+    o.exit = problems.empty() ? ExitOk : ExitProblems;
+    o.line = problems.empty() ? "ok" : std::to_string(problems.size()) + " problem(s)";
+    o.errors = CaseProblemsText(problems);
+  } catch (const std::exception& e) {
+    o = {ExitProblems, "cannot be read", std::string(e.what()) + "\n"};
+  }
+  o.errors = host.messages + o.errors;
+  return o;
 }
 
 int Check(const std::string& file) {
@@ -106,26 +127,110 @@ struct ExperimentOptions {
   std::optional<std::uint64_t> seed;
 };
 
-int Run(const std::string& file, const ExperimentOptions& x) {
-  auto c = NewCase();
-  CliHost host;
-  SoilPlantFiles materials;
-  LoadInformations(*c, Absolute(file), host, materials);
+// A case read for a run, with the experiment settings of the command line.
+struct RunInput {
+  std::unique_ptr<Case> c = NewCase();
+  std::unique_ptr<SoilPlantFiles> materials = std::make_unique<SoilPlantFiles>();
+};
+
+RunInput ReadForRun(const std::string& file, const ExperimentOptions& x, Host& host) {
+  RunInput in;
+  Case& c = *in.c;
+  LoadInformations(c, Absolute(file), host, *in.materials);
   if (x.on) {
-    c->NumExp = 1;
-    c->LowestPBot = x.lowestPBot;
-    c->ChgCriteria = x.chgCriteria;
-    c->Multistep = static_cast<std::int8_t>(x.multistep);
-    c->ArtSTEOutflow = x.steOutflow;
-    c->ArtSTEEvap = x.steEvap;
-    c->ArtCEVWC = x.cvVWC;
-    c->ArtCEPsychro = x.cvPsychro;
+    c.NumExp = 1;
+    c.LowestPBot = x.lowestPBot;
+    c.ChgCriteria = x.chgCriteria;
+    c.Multistep = static_cast<std::int8_t>(x.multistep);
+    c.ArtSTEOutflow = x.steOutflow;
+    c.ArtSTEEvap = x.steEvap;
+    c.ArtCEVWC = x.cvVWC;
+    c.ArtCEPsychro = x.cvPsychro;
   }
-  if (!Report(RunRefusals(*c, materials.soil()))) return ExitProblems;
+  return in;
+}
+
+RunSummary SimulateNamingTheCase(TSimulator& sim, const Case& c) {
+  try {
+    return sim.Simulate();
+  } catch (const std::exception& e) {  // name the case, as every other error does
+    throw EngineError(c.CaseName + ".in: " + e.what());
+  }
+}
+
+// One case of `tavro1d run A.in B.in ...`: the run, and a line with its budget.
+CaseOutcome RunInBatch(const std::string& file, const ExperimentOptions& x, Host& stop) {
+  BatchHost host(stop);
+  CaseOutcome o{ExitProblems, "", ""};
+  try {
+    const RunInput in = ReadForRun(file, x, host);
+    const Case& c = *in.c;
+    const TSoil& soil = in.materials->soil();
+    if (const auto problems = RunRefusals(c, soil); !problems.empty()) {
+      o.line = "refused, " + std::to_string(problems.size()) + " problem(s)";
+      o.errors = CaseProblemsText(problems);
+    } else if (c.Mode == 3) {
+      const IrrigationOptimum best = OptimiseIrrigationAmount(c, soil, host);
+      o.exit = best.stopped || !best.lastRun.failure.empty() ? ExitProblems : ExitOk;
+      o.line = best.stopped ? "stopped; no result files were written"
+                            : "best irrigation amount " + FormatFloat("0.000", best.amount) + " cm";
+    } else {
+      RunOptions options;
+      options.seed = x.seed.value_or(0);
+      const auto sim = TSimulator::Create(c, soil, host, options);
+      const RunSummary r = SimulateNamingTheCase(*sim, c);
+      const std::string at = FloatToStr(sim->Time_) + " " + c.SMHD;
+      if (r.stopped) {
+        o.line = "stopped at time " + at + "; no result files were written";
+      } else if (!r.failure.empty()) {
+        o.line = "ended early at time " + at + ": " + r.failure;
+      } else {
+        o.exit = ExitOk;
+        o.line = "ok, " + std::to_string(r.steps) + " steps, infiltration " +
+                 FormatFloat("0.0000", sim->CumInfilt) + " cm, drainage " +
+                 FormatFloat("0.0000", sim->CumDrain) + " cm, water-balance error " +
+                 FormatFloat("0.000000", sim->WCumRError) + ", " +
+                 FormatFloat("0.00", r.runSeconds) + " s";
+      }
+    }
+  } catch (const std::exception& e) {
+    o = {ExitProblems, "failed", std::string(e.what()) + "\n"};
+  }
+  o.errors = host.messages + o.errors;
+  return o;
+}
+
+// Every case on `jobs` threads, a line per case as it finishes, and a count at the end.
+int Batch(const std::vector<std::string>& files, int jobs,
+          const std::function<CaseOutcome(const std::string&, Host&)>& one) {
+  CliHost::CatchInterrupt();
+  CliHost stop;
+  int failed = 0;
+  const int exit = ForEachCase(
+      files.size(), jobs > 0 ? jobs : DefaultJobs(),
+      [&](std::size_t k) { return one(files[k], stop); },
+      [&](std::size_t k, const CaseOutcome& o) {
+        if (o.exit != 0) ++failed;
+        std::cout << files[k] << ": " << o.line << "\n" << std::flush;
+        std::string line;
+        for (std::istringstream errors(o.errors); std::getline(errors, line);)
+          std::cerr << "tavro1d: " << line << "\n";
+      });
+  std::cout << files.size() << " cases: " << files.size() - static_cast<std::size_t>(failed)
+            << " ok, " << failed << " with problems\n";
+  return exit == 0 ? ExitOk : ExitProblems;
+}
+
+int Run(const std::string& file, const ExperimentOptions& x) {
+  CliHost host;
+  const RunInput in = ReadForRun(file, x, host);
+  const Case* c = in.c.get();
+  const TSoil& soil = in.materials->soil();
+  if (!Report(RunRefusals(*c, soil))) return ExitProblems;
   CliHost::CatchInterrupt();
   if (c->Mode == 3) {
     std::cout << "Optimising the irrigation amount of " << c->CaseName << ".in\n" << std::flush;
-    const IrrigationOptimum best = OptimiseIrrigationAmount(*c, materials.soil(), host);
+    const IrrigationOptimum best = OptimiseIrrigationAmount(*c, soil, host);
     if (best.stopped) {
       std::cerr << "\ntavro1d: stopped; no result files were written\n";
       return ExitProblems;
@@ -141,19 +246,13 @@ int Run(const std::string& file, const ExperimentOptions& x) {
   RunOptions options;
   options.seed = x.seed.value_or(0);
   const std::uint64_t seed = options.seed;
-  const auto simulator = TSimulator::Create(*c, materials.soil(), host, options);
+  const auto simulator = TSimulator::Create(*c, soil, host, options);
   TSimulator& sim = *simulator;
   const bool random = (c->Solute && c->CRWM == 1) || c->NumExp == 1;
   std::cout << "Running " << c->CaseName << ".in";
   if (random) std::cout << " (random seed " << seed << ")";
   std::cout << "\n" << std::flush;
-  const RunSummary r = [&] {
-    try {
-      return sim.Simulate();
-    } catch (const std::exception& e) {  // name the case, as every other error does
-      throw EngineError(c->CaseName + ".in: " + e.what());
-    }
-  }();
+  const RunSummary r = SimulateNamingTheCase(sim, *c);
   if (r.stopped) {
     std::cerr << "\ntavro1d: stopped at time " << FloatToStr(sim.Time_) << " " << c->SMHD
               << "; no result files were written\n";
@@ -222,9 +321,13 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("tavro1d, case file format ") + CaseFileVersion);
   app.require_subcommand(1);
 
-  std::string checkFile;
-  auto* check = app.add_subcommand("check", "Read a case and summarise it, with the files it names");
-  check->add_option("CASE", checkFile, "case information file (.in)")->required();
+  std::vector<std::string> checkFiles;
+  int checkJobs = 0;
+  auto* check = app.add_subcommand(
+      "check", "Read a case and summarise it, with the files it names (several: a line each)");
+  check->add_option("CASE", checkFiles, "case information files (.in)")->required();
+  check->add_option("--jobs", checkJobs, "cases checked at once (default: the number of cores)")
+      ->check(CLI::NonNegativeNumber);
 
   std::string upFrom, upTo;
   auto* upgrade = app.add_subcommand("upgrade", "Read a case of any format version and write the current format");
@@ -236,11 +339,15 @@ int main(int argc, char** argv) {
       "curves", "Write the retention and conductivity data files of every layer's soil");
   curves->add_option("CASE", curvesFile, "case information file (.in)")->required();
 
-  std::string runFile;
+  std::vector<std::string> runFiles;
+  int runJobs = 0;
   ExperimentOptions x;
   std::uint64_t seed = 0;
-  auto* run = app.add_subcommand("run", "Run a prediction and write its result files beside the case");
-  run->add_option("CASE", runFile, "case information file (.in)")->required();
+  auto* run = app.add_subcommand(
+      "run", "Run a prediction and write its result files beside the case (several: a line each)");
+  run->add_option("CASE", runFiles, "case information files (.in)")->required();
+  run->add_option("--jobs", runJobs, "cases run at once (default: the number of cores)")
+      ->check(CLI::NonNegativeNumber);
   run->add_option("--seed", seed, "seed of the random numbers (default 0, printed)");
   run->add_flag("--experiment", x.on,
                 "numerical experiment: step the bottom head and write hypothetical measurement files");
@@ -276,13 +383,19 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (*check) return Check(checkFile);
+    if (*check) {
+      if (checkFiles.size() == 1) return Check(checkFiles[0]);
+      return Batch(checkFiles, checkJobs, CheckInBatch);
+    }
     if (*upgrade) return Upgrade(upFrom, upTo);
     if (*curves) return Curves(curvesFile);
     if (*verifyCmd) return Verify(verifyFolder, verifyOnly);
     if (*run) {
       if (run->count("--seed") > 0) x.seed = seed;
-      return Run(runFile, x);
+      if (runFiles.size() == 1) return Run(runFiles[0], x);
+      return Batch(runFiles, runJobs, [&x](const std::string& file, Host& stop) {
+        return RunInBatch(file, x, stop);
+      });
     }
   } catch (const std::exception& e) {
     std::cerr << "tavro1d: error: " << e.what() << "\n";
