@@ -43,6 +43,14 @@ void TSimulator::SetScanningCurve(int l, int i, bool towardDrying) {
   }
 }
 
+// Most nodes away from a front keep their water content and temperature from one iteration
+// to the next, bit for bit: their conductivity is then the one already computed.
+double TSimulator::NodeConductivity(int i, double w) {
+  if (w != KMemo[i].w || T[i] != KMemo[i].t)
+    KMemo[i] = {w, T[i], soil_.HydraulicConductivity(w, T[i], c_.L[i])};
+  return KMemo[i].k;
+}
+
 bool TSimulator::CalculateLiquidFlow() {
   const int n = N;
   const auto& Z = c_.Z;
@@ -93,7 +101,7 @@ bool TSimulator::CalculateLiquidFlow() {
     if (c_.InterHyCon != 2) {
       for (int i = 1; i <= n + 1; ++i) {
         const double f = C[i] <= 1 ? 1.0 : 1 / (1 + 0.0029 * std::pow(0.1 * C[i], 1.77));
-        NodeK[i] = f * soil_.HydraulicConductivity((WTent[i] + W[i]) / 2, T[i], L[i]);
+        NodeK[i] = f * NodeConductivity(i, (WTent[i] + W[i]) / 2);
       }
     }
     for (int i = 1; i <= n; ++i) {

@@ -74,6 +74,7 @@ void TSimulator::ResetRun() {
   for (auto* a : {&SW, &SWI, &Swp, &Swr, &NRD, &QL, &QV, &K, &CRYSTL, &M, &C})
     a->fill(0);
   RHO.fill(1);
+  KMemo.fill({std::nan(""), std::nan(""), 0});  // NaN: the first call of a run computes
   Alpha_W.fill(1);
   summary_ = RunSummary{};
 }

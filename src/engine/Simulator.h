@@ -86,6 +86,10 @@ class TSimulator {
       SWI, NRD, Alpha_W, Wsat_A, Zeta_A, Wr_A, T, TB, CH, H, C, M, CRYSTL, CV, CVSat, RH, EN, DV,
       ATH, BTH, CTH, DTH, X, U, NodeK, DVTemperature;
   NodeFlags Drying, Drying_;
+  struct ConductivityMemo {
+    double w, t, k;  // water content, temperature (K), conductivity at them
+  };
+  OffsetArray<ConductivityMemo, 0, MaxNode> KMemo;
   LayerArray WHys1, WHys2, WHys3;
 
   // Budgets (cm of water)
@@ -191,6 +195,7 @@ class TSimulator {
   void AutomaticIrrigation();
   void SurfaceInput();
   bool LowerBoundary();
+  double NodeConductivity(int i, double w);
   void BottomConductance();
   void SeepageFace();
   void GhostWaterContent();
