@@ -2,6 +2,7 @@
 # Runs the GNU parallel recipes of the batch guide exactly as written there, on copies of
 # quick bundled examples, and checks what they leave behind.
 # parallel_recipe.sh TAVRO1D GUIDE WORK
+# shellcheck disable=SC2154  # key and values come from the guide's recipe
 set -euo pipefail
 tool=$1 guide=$2 work=$3
 skip=77
@@ -33,6 +34,7 @@ cd "$work"
 PATH=$bin:$PATH
 on_error() { for f in cases/*.log sweep/*/run.log; do [ -f "$f" ] && { echo "== $f"; cat -- "$f"; }; done; }
 trap on_error ERR
+# The recipe defines set_key, key and values, used below.
 # shellcheck source=/dev/null
 . ./recipe.sh
 trap - ERR
@@ -83,7 +85,7 @@ while IFS='|' read -r key value ends rc line; do
   set_key "$key" "$value" "$src" copy.in 2> /dev/null || got=$?
   [ "$got" -eq "$rc" ] || fail "set_key \"$key\": exit $got, expected $rc"
   if [ "$rc" -ne 0 ]; then
-    [ ! -e copy.in ] && [ ! -e copy.in.tmp ] || fail "set_key \"$key\" failed but left a copy"
+    if [ -e copy.in ] || [ -e copy.in.tmp ]; then fail "set_key \"$key\" failed but left a copy"; fi
     continue
   fi
   [ "$ends" = crlf ] && line="$line"$'\r'
