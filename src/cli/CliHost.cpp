@@ -18,7 +18,11 @@ extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
 CliHost::CliHost() : progress_(::isatty(STDERR_FILENO) != 0) {}
 
-void CliHost::CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }
+// Ctrl-C, and the TERM that GNU parallel, scancel and time limits send, stop a run cleanly.
+void CliHost::CatchInterrupt() {
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+}
 
 std::optional<double> CliHost::askFloat(const std::string&, const std::string&, double,
                                         const ValueSource&) {

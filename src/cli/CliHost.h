@@ -18,7 +18,7 @@ class CliHost : public Host {
   bool stopRequested() override;
   void recorded(const TSimulator& sim) override;
 
-  // Routes SIGINT to stopRequested() instead of ending the process.
+  // Routes SIGINT and SIGTERM to stopRequested() instead of ending the process.
   static void CatchInterrupt();
 
  private:
