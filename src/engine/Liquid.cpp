@@ -51,6 +51,16 @@ double TSimulator::NodeConductivity(int i, double w) {
   return KMemo[i].k;
 }
 
+// The same for the retention curve of node i at head h (cm): its scanning curve, branch and
+// temperature decide the value together with h.
+double TSimulator::NodeRetention(int i, double h, RetentionMemo& m, RetentionFunction f) {
+  if (h != m.h || T[i] != m.t || Wsat_A[i] != m.ws || Zeta_A[i] != m.zeta || Wr_A[i] != m.wr ||
+      Drying[i] != m.drying)
+    m = {h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], Drying[i],
+         (soil_.*f)(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i])};
+  return m.value;
+}
+
 bool TSimulator::CalculateLiquidFlow() {
   const int n = N;
   const auto& Z = c_.Z;
@@ -93,17 +103,18 @@ bool TSimulator::CalculateLiquidFlow() {
   }
   WTent[n + 1] = W[n + 1];
   Iteration = scheme == 0 ? 20 : scheme == 1 ? 19 : 0;
+  // Salt lowers the conductivity; the concentration stays put during the water step.
+  if (c_.InterHyCon != 2)
+    for (int i = 1; i <= n + 1; ++i)
+      SaltFactor[i] = C[i] <= 1 ? 1.0 : 1 / (1 + 0.0029 * std::pow(0.1 * C[i], 1.77));
 
   double maxDiffW = 0;
   do {
     ++Iteration;
     ++NumCalc;
-    if (c_.InterHyCon != 2) {
-      for (int i = 1; i <= n + 1; ++i) {
-        const double f = C[i] <= 1 ? 1.0 : 1 / (1 + 0.0029 * std::pow(0.1 * C[i], 1.77));
-        NodeK[i] = f * NodeConductivity(i, (WTent[i] + W[i]) / 2);
-      }
-    }
+    if (c_.InterHyCon != 2)
+      for (int i = 1; i <= n + 1; ++i)
+        NodeK[i] = SaltFactor[i] * NodeConductivity(i, (WTent[i] + W[i]) / 2);
     for (int i = 1; i <= n; ++i) {
       switch (c_.InterHyCon) {
         case 0:
@@ -134,7 +145,7 @@ bool TSimulator::CalculateLiquidFlow() {
     BottomConductance();
     for (int i = 1; i <= n; ++i) {
       const double h = scheme == 1 ? (POld[i] + P[i]) / 2 : P[i];
-      CW[i] = soil_.Water_Capacity(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], L[i], Drying[i]);
+      CW[i] = NodeRetention(i, h, CapacityMemo[i], &TSoil::Water_Capacity);
     }
     if (c_.L_BC_type == 6) SeepageFace();
     GhostWaterContent();
@@ -164,8 +175,7 @@ bool TSimulator::CalculateLiquidFlow() {
         P[i] = X[i];
       else
         ++summary_.refusedHeads;
-      const double theta = soil_.Water_Content(P[i], T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], L[i],
-                                               Drying[i]);
+      const double theta = NodeRetention(i, P[i], ContentMemo[i], &TSoil::Water_Content);
       maxDiffW = std::max(maxDiffW, std::fabs(theta - WTent[i]));
       WTent[i] = theta;
     }

@@ -74,7 +74,10 @@ void TSimulator::ResetRun() {
   for (auto* a : {&SW, &SWI, &Swp, &Swr, &NRD, &QL, &QV, &K, &CRYSTL, &M, &C})
     a->fill(0);
   RHO.fill(1);
-  KMemo.fill({std::nan(""), std::nan(""), 0});  // NaN: the first call of a run computes
+  // NaN is equal to nothing: the first call of a run computes.
+  KMemo.fill({std::nan(""), std::nan(""), 0});
+  CapacityMemo.fill({std::nan(""), 0, 0, 0, 0, false, 0});
+  ContentMemo.fill({std::nan(""), 0, 0, 0, 0, false, 0});
   Alpha_W.fill(1);
   summary_ = RunSummary{};
 }

@@ -84,12 +84,18 @@ class TSimulator {
 
   NodeArray W, WOld, WOldS, WTent, WB, WBOld, WIce, P, POld, PW, CW, K, RHO, QL, QV, SW, Swp, Swr,
       SWI, NRD, Alpha_W, Wsat_A, Zeta_A, Wr_A, T, TB, CH, H, C, M, CRYSTL, CV, CVSat, RH, EN, DV,
-      ATH, BTH, CTH, DTH, X, U, NodeK, DVTemperature;
+      ATH, BTH, CTH, DTH, X, U, NodeK, SaltFactor, DVTemperature;
   NodeFlags Drying, Drying_;
   struct ConductivityMemo {
     double w, t, k;  // water content, temperature (K), conductivity at them
   };
   OffsetArray<ConductivityMemo, 0, MaxNode> KMemo;
+  struct RetentionMemo {
+    double h, t, ws, zeta, wr;  // head (cm), temperature (K), scanning curve
+    bool drying;
+    double value;
+  };
+  OffsetArray<RetentionMemo, 0, MaxNode> CapacityMemo, ContentMemo;
   LayerArray WHys1, WHys2, WHys3;
 
   // Budgets (cm of water)
@@ -196,6 +202,8 @@ class TSimulator {
   void SurfaceInput();
   bool LowerBoundary();
   double NodeConductivity(int i, double w);
+  using RetentionFunction = double (TSoil::*)(double, double, double, double, double, int, bool);
+  double NodeRetention(int i, double h, RetentionMemo& m, RetentionFunction f);
   void BottomConductance();
   void SeepageFace();
   void GhostWaterContent();
