@@ -155,11 +155,10 @@ bool TSimulator::CalculateLiquidFlow() {
     const double m = (scheme == 2 && Iteration > 1) ? 1.0 : 0.0;
     K[0] = 0;
     for (int i = 1; i <= n; ++i) {
-      const double dm = (Z[i] - Z[i - 2]) * DZ[i];
-      const double dp = (Z[i + 1] - Z[i - 1]) * DZ[i];
+      const double dm = GridDm[i], dp = GridDp[i];
       U[i] = m * (WTent[i] - W[i]) / DT + (K[i] * RHO[i] - K[i - 1] * RHO[i - 1]) * Gravity / DZ[i] -
              SW[i];
-      ATH[i + 1] = 2 * Eta * K[i] / ((Z[i + 1] - Z[i - 1]) * DZ[i + 1]);
+      ATH[i + 1] = 2 * Eta * K[i] / GridDa[i];
       const double km = K[i - 1] / dm, kp = K[i] / dp;
       BTH[i] = -2 * Eta * (km + kp) - CW[i] / DT;
       CTH[i] = 2 * Eta * kp;

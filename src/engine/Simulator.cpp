@@ -78,6 +78,7 @@ void TSimulator::ResetRun() {
   KMemo.fill({std::nan(""), std::nan(""), 0});
   CapacityMemo.fill({std::nan(""), 0, 0, 0, 0, false, 0});
   ContentMemo.fill({std::nan(""), 0, 0, 0, 0, false, 0});
+  RHMemo.fill({std::nan(""), 0});
   Alpha_W.fill(1);
   summary_ = RunSummary{};
 }
@@ -240,6 +241,11 @@ RunSummary TSimulator::Simulate() {
 
   soil_.TakeCaseSettings(c_);
   DetermineSpaceIncrements(c_, grid, soil_.ThickAlb[1]);
+  for (int i = 1; i <= N; ++i) {
+    GridDm[i] = (c_.Z[i] - c_.Z[i - 2]) * c_.DZ[i];
+    GridDp[i] = (c_.Z[i + 1] - c_.Z[i - 1]) * c_.DZ[i];
+    GridDa[i] = (c_.Z[i + 1] - c_.Z[i - 1]) * c_.DZ[i + 1];
+  }
   ResetRun();
   if (c_.TAir == 0) c_.TAir = soil_.Tref[1];
   CV[1] = SaturatedVapourDensity(c_.TAir);

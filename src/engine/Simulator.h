@@ -85,6 +85,8 @@ class TSimulator {
   NodeArray W, WOld, WOldS, WTent, WB, WBOld, WIce, P, POld, PW, CW, K, RHO, QL, QV, SW, Swp, Swr,
       SWI, NRD, Alpha_W, Wsat_A, Zeta_A, Wr_A, T, TB, CH, H, C, M, CRYSTL, CV, CVSat, RH, EN, DV,
       ATH, BTH, CTH, DTH, X, U, NodeK, SaltFactor, DVTemperature;
+  // Products of the grid the water equation divides by, the same in every iteration (cm2).
+  NodeArray GridDm, GridDp, GridDa;
   NodeFlags Drying, Drying_;
   struct ConductivityMemo {
     double w, t, k;  // water content, temperature (K), conductivity at them
@@ -96,6 +98,10 @@ class TSimulator {
     double value;
   };
   OffsetArray<RetentionMemo, 0, MaxNode> CapacityMemo, ContentMemo;
+  struct HumidityMemo {
+    double pw, t;  // total head (cm) and temperature (K) that gave RH
+  };
+  OffsetArray<HumidityMemo, 0, MaxNode> RHMemo;
   LayerArray WHys1, WHys2, WHys3;
 
   // Budgets (cm of water)

@@ -22,7 +22,11 @@ void TSimulator::CalculateVaporMovement(int n) {
     const double osmotic =
         -10.2 * 8.314 * (NumIon * ci / MWeight) * (A_OC * ci * ci + B_OC * ci + C_OC) * T[i];
     PW[i] = P[i] + osmotic;
-    RH[i] = PW[i] >= -10000 ? std::exp(PW[i] / (4697 * T[i])) : 1 + PW[i] / (4697 * T[i]);
+    // A node whose head and temperature did not change keeps its humidity.
+    if (PW[i] != RHMemo[i].pw || T[i] != RHMemo[i].t) {
+      RH[i] = PW[i] >= -10000 ? std::exp(PW[i] / (4697 * T[i])) : 1 + PW[i] / (4697 * T[i]);
+      RHMemo[i] = {PW[i], T[i]};
+    }
     if (c_.Heat || Time_ == 0) CVSat[i] = 0.0020093 + 2.704e-8 * T[i] * T[i] - 1.4722e-5 * T[i];
     CV[i] = RH[i] * CVSat[i];
   }
