@@ -12,7 +12,9 @@ Prompts::Answer DialogPrompts::ask(QWidget* parent, const QString& caption, cons
                                    bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
-  switch (QMessageBox::question(parent, caption, text, buttons)) {
+  // A question without its own caption carries the program's name, as every box does.
+  const QString title = caption.isEmpty() ? QStringLiteral("TAVRO_1D") : caption;
+  switch (QMessageBox::question(parent, title, text, buttons)) {
     case QMessageBox::Yes:
       return Answer::Yes;
     case QMessageBox::No:

@@ -1,6 +1,7 @@
 // Start-up, the settings file and the recent-case list, the language file.
 #include <QAction>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -152,6 +153,21 @@ class StartupTest : public QObject {
     QVERIFY2(prompts->asked[0].contains("Loam.dat holds other values"), qPrintable(prompts->asked[0]));
     QCOMPARE(ReadText(f.exe + "/Soils/Loam.dat").contains("0.000123"), agree);
     QCOMPARE(ReadText(f.exe + "/Cases/Loam.dat").contains("0.000123"), true);
+  }
+
+  // A question asked without a caption of its own, such as whether to replace a library
+  // file, still carries the program's name.
+  void aQuestionWithoutCaptionCarriesTheProgramName() {
+    tavro::DialogPrompts prompts;
+    QString title;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        title = box->windowTitle();
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    QCOMPARE(prompts.ask(nullptr, QString(), "Replace it?", false), tavro::Prompts::Answer::No);
+    QCOMPARE(title, QString("TAVRO_1D"));
   }
 
   void aSavedOrOpenedCaseGoesOnTopOnce() {
