@@ -12,6 +12,7 @@
 #include "case/CaseSummary.h"
 #include "core/Host.h"
 #include "engine/Grid.h"
+#include "engine/SeriesFile.h"
 #include "engine/Simulator.h"
 #include "materials/Plant.h"
 #include "materials/Soil.h"
@@ -370,26 +371,24 @@ std::optional<std::vector<std::string>> Checker::DataFile(const char* key,
   return std::nullopt;
 }
 
-// (time, value) rows from index `first` into a series whose last index is `hi`.
+// (time, value) rows from index `first`, read as the run reads them, into a scratch series
+// as long as the case's (`hi` + 1 entries).
 void Checker::TimeValueSeries(const char* key, const std::string& name, int first, int hi,
                               bool stopOnDecrease) {
   const auto lines = DataFile(key, name);
   if (!lines) return;
-  int k = first - 1;
-  double last = 0;
-  std::array<double, 2> row{};
-  for (size_t ln = 0; ln < lines->size(); ++ln) {
-    if (!FieldsToNumbers(SplitDataLine((*lines)[ln]), row)) continue;
-    if (stopOnDecrease && k >= first && row[0] < last) break;
-    if (k + 1 > hi) {
-      RefuseIn(name + ":" + std::to_string(ln + 1),
-               "more than " + std::to_string(hi - first + 1) + " rows; shorten the series");
-      return;
-    }
-    ++k;
-    last = row[0];
+  std::vector<double> t(static_cast<size_t>(hi) + 1), v(t.size());
+  try {
+    ReadSeriesRows(name, *lines, t, v, first, stopOnDecrease);
+  } catch (const FileError& e) {
+    // "NAME:LINE: why" or "NAME: why": the place goes where a problem keeps its file.
+    const std::string_view m = e.what();
+    const size_t cut = m.starts_with(name) ? m.find(": ", name.size()) : std::string_view::npos;
+    if (cut == std::string_view::npos)
+      RefuseIn(name, std::string(m));
+    else
+      RefuseIn(std::string(m.substr(0, cut)), std::string(m.substr(cut + 2)));
   }
-  if (k < first) RefuseIn(name, "no (time, value) rows");
 }
 
 // (depth, value) rows; an earlier run's "_profile.csv" gives several columns.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/SeriesFile.h"
 #include "engine/Simulator.h"
 #include "materials/Soil.h"
 #include "util/FileIO.h"
@@ -13,28 +14,34 @@
 
 namespace tavro {
 
-namespace {
-
-// Reads (time, value) rows into t/v from index `first`; returns the last index filled.
-// Lines whose first two fields do not convert are skipped. With `stopOnDecrease`, reading
-// ends at the first row whose time is smaller than the previous one.
-template <class Series>
-int LoadSeries(const std::string& file, Series& t, Series& v, int first, bool stopOnDecrease) {
+int ReadSeriesRows(const std::string& file, const std::vector<std::string>& lines,
+                   std::span<double> t, std::span<double> v, int first, bool stopOnDecrease) {
+  const int hi = static_cast<int>(std::min(t.size(), v.size())) - 1;
   int k = first - 1;
   std::array<double, 2> row{};
-  const auto lines = ReadLines(file);
   for (size_t ln = 0; ln < lines.size(); ++ln) {
     if (!FieldsToNumbers(SplitDataLine(lines[ln]), row)) continue;
-    if (stopOnDecrease && k >= first && row[0] < t[k]) break;
-    if (k + 1 > Series::hi)
+    if (stopOnDecrease && k >= first && row[0] < t[static_cast<size_t>(k)]) break;
+    if (k + 1 > hi)
       throw FileError(file + ":" + std::to_string(ln + 1) + ": more than " +
-                      std::to_string(Series::hi - first + 1) + " rows; shorten the series");
+                      std::to_string(hi - first + 1) + " rows; shorten the series");
     ++k;
-    t[k] = row[0];
-    v[k] = row[1];
+    t[static_cast<size_t>(k)] = row[0];
+    v[static_cast<size_t>(k)] = row[1];
   }
   if (k < first) throw FileError(file + ": no (time, value) rows");
   return k;
+}
+
+namespace {
+
+// Reads a series file into a case's series, indexed from 0.
+template <class Series>
+int LoadSeries(const std::string& file, Series& t, Series& v, int first, bool stopOnDecrease) {
+  static_assert(Series::lo == 0);
+  constexpr std::size_t size = Series::hi + 1;
+  return ReadSeriesRows(file, ReadLines(file), std::span<double>(&t[0], size),
+                        std::span<double>(&v[0], size), first, stopOnDecrease);
 }
 
 bool IsFile(const std::string& f) {

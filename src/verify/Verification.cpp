@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "engine/Simulator.h"
 #include "materials/SoilPlantFiles.h"
 #include "util/FileIO.h"
+#include "util/NumberFormat.h"
 #include "util/TextData.h"
 #include "verify/Analytical.h"
 
@@ -110,19 +110,12 @@ std::map<std::string, double> ReadReference(const fs::path& file) {
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     const auto eq = line.find('=');
-    auto trim = [](std::string s) {
-      s.erase(0, s.find_first_not_of(" \t\r"));
-      s.erase(s.find_last_not_of(" \t\r") + 1);
-      return s;
-    };
-    const std::string key = eq == std::string::npos ? "" : trim(line.substr(0, eq));
-    const std::string text = eq == std::string::npos ? "" : trim(line.substr(eq + 1));
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (key.empty() || ec != std::errc{} || end != text.data() + text.size())
+    const std::string key(eq == std::string::npos ? "" : Trim(std::string_view(line).substr(0, eq)));
+    const auto v = eq == std::string::npos ? std::nullopt : ParseDouble(line.substr(eq + 1));
+    if (key.empty() || !v)
       throw FileError(file.string() + ":" + std::to_string(i + 1) +
-                      ": expected \"name = number\", found \"" + line + "\"");
-    values[key] = v;
+                      ": expected \"name = number\", found " + Quoted(line));
+    values[key] = *v;
   }
   return values;
 }
