@@ -5,6 +5,7 @@
 #include "case/CheckCase.h"
 #include "engine/IrrigationOptimisation.h"
 #include "engine/Simulator.h"
+#include "estimation/ParamEstimator.h"
 #include "materials/SoilPlantFiles.h"
 #include "results/Figure.h"
 #include "util/NumberFormat.h"
@@ -12,21 +13,28 @@
 namespace tavro {
 
 RunResult RunWithEngine(const Case& c, Host& host) {
-  if (c.Mode == 2)
-    return {false,
-            "The inverse parameter estimation is not built into this version of TAVRO_1D yet."};
   // The run has its own soil, so that the window's copy stays untouched meanwhile.
   SoilPlantFiles materials;
   if (c.Water || c.Mode == 2)  // a solute-only case names no soil
     for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
   RefuseCaseProblems(CheckCase(c, materials.soil()));  // the soil as read now
   auto* display = dynamic_cast<RunDisplay*>(&host);
-  if (display && c.Water) {
+  if (display && c.Water && c.Mode != 2) {
     // Field capacity for the report: θ of layer 1 at K = 1e-6 cm/s.
     try {
       display->fieldCapacity(materials.soil().Water_Content_at_given_K(1e-6 * c.T_unit, 1));
     } catch (const std::exception&) {
     }
+  }
+  if (c.Mode == 2) {
+    TParamEstimator estimator(c, materials.soil(), host);  // asks before saving after Esc
+    const EstimationOutcome e = estimator.Create();
+    if (e.stopped) return {false, "The estimation was stopped."};
+    if (!e.failure.empty()) return {false, "The estimation ended early: " + e.failure};
+    host.message("The parameters are fitted (" + std::to_string(e.runs) +
+                 " model runs); the course and the results are in " + c.CaseName +
+                 "_IPE.csv, the run with the fitted parameters in the result files.");
+    return {true, {}};
   }
   if (c.Mode == 3) {
     const IrrigationOptimum best = OptimiseIrrigationAmount(c, materials.soil(), host);

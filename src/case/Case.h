@@ -165,11 +165,14 @@ struct MeasuredData {
   OffsetArray<double, 0, 2000> T_outflow, CumOutflow, T_evaporation, CumEvaporation, T_tensio,
       PTens1, PTens2;
   OffsetArray<double, 0, 100> WRetM, PRetM, WKM, LogKM, Weight, ZM, ZMB, ZMS, WM, CM;
-  OffsetArray<double, 0, 1000> PRet, WRet, K_direct, W_direct, K_direct_P, W_direct_P, T_direct,
-      T_direct_P, MeasuredFront;
+  // Derived from up to one point per tensiometer reading.
+  OffsetArray<double, 0, 2000> PRet, WRet, K_direct, W_direct, K_direct_P, W_direct_P, T_direct,
+      T_direct_P;
+  OffsetArray<double, 0, 1000> MeasuredFront;
   std::int32_t NumRetData = 0, NumOutflowData = 0, NumEvapData = 0, NumAddRetData = 0,
                NumSampling = 0, NumFrontData = 0, NumTensioData = 0, NumAddHyConData = 0,
                NumOutflowData_for_DP = 0;
+  double Z_LB0 = 0;  // column length (cm) before an estimation cuts it at a tensiometer
 };
 
 // Result time series of a run.

@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
+
+#include <unistd.h>
 
 #include "case/Case.h"
 #include "case/CaseFile.h"
@@ -15,6 +18,7 @@
 #include "cli/Batch.h"
 #include "cli/CliHost.h"
 #include "engine/IrrigationOptimisation.h"
+#include "estimation/ParamEstimator.h"
 #include "engine/Simulator.h"
 #include "materials/CurveDataFiles.h"
 #include "materials/SoilPlantFiles.h"
@@ -49,11 +53,7 @@ std::unique_ptr<Case> NewCase() {
 
 // What a run of the case would refuse; `check` and `run` both stop on it.
 std::vector<CaseProblem> RunRefusals(const Case& c, const TSoil& soil) {
-  auto problems = CheckCase(c, soil);
-  if (c.Mode == 2)
-    problems.push_back({c.CaseName + ".in", "Mode", "2",
-                        "the inverse parameter estimation does not run in this version"});
-  return problems;
+  return CheckCase(c, soil);
 }
 
 bool Report(const std::vector<CaseProblem>& problems) {
@@ -158,6 +158,49 @@ RunSummary SimulateNamingTheCase(TSimulator& sim, const Case& c) {
   }
 }
 
+// An inverse estimation: a line per objective evaluation on stderr, the report at the end
+// (after Ctrl-C up to the point reached).
+int Estimate(const Case& c, const TSoil& soil, CliHost& host, const ExperimentOptions& x,
+             int threads) {
+  EstimatorOptions options;
+  options.threads = threads;
+  options.seed = x.seed.value_or(0);
+  options.askBeforeSaving = false;
+  const bool terminal = isatty(fileno(stderr)) != 0;
+  options.progress = [terminal](const EstimationStep& s) {
+    std::string bar;
+    if (terminal) {  // model runs against the limit of a stage
+      const int filled = static_cast<int>(std::min<long>(s.runs, 500) * 20 / 500);
+      bar = "[" + std::string(static_cast<size_t>(filled), '#') +
+            std::string(static_cast<size_t>(20 - filled), ' ') + "] ";
+    }
+    std::cerr << bar << "stage " << s.stage << ", run " << s.runs << ": chi2 = "
+              << FormatFloat("0.000000000", s.chi2) << ", lambda = " << FloatToStr(s.lambda)
+              << "\n";
+  };
+  TParamEstimator estimator(c, soil, host, options);
+  std::cout << "Estimating the parameters of " << c.CaseName << ".in on "
+            << (threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+            << " thread(s)\n" << std::flush;
+  const EstimationOutcome e = estimator.Create();
+  for (const auto& f : e.written) std::cout << "Wrote " << f << "\n";
+  if (e.stopped) {
+    std::cerr << "tavro1d: stopped; the report up to this point is in " << c.CaseName
+              << "_IPE.csv\n";
+    return ExitProblems;
+  }
+  if (!e.failure.empty()) {
+    std::cerr << "tavro1d: " << c.CaseName << ".in: " << e.failure << "\n";
+    return ExitProblems;
+  }
+  TSoil fitted = estimator.Soil();
+  std::cout << "Fitted soil of layer 1 (" << e.runs << " model runs in the last stage):\n"
+            << fitted.SaveProperties(1, false) << "Wrote " << c.CaseName
+            << "_profile.csv, _flux.csv and the other results of the run with the fitted "
+               "parameters\n";
+  return ExitOk;
+}
+
 // One case of `tavro1d run A.in B.in ...`: the run, and a line with its budget.
 CaseOutcome RunInBatch(const std::string& file, const ExperimentOptions& x, Host& stop) {
   BatchHost host(stop);
@@ -169,6 +212,17 @@ CaseOutcome RunInBatch(const std::string& file, const ExperimentOptions& x, Host
     if (const auto problems = RunRefusals(c, soil); !problems.empty()) {
       o.line = "refused, " + std::to_string(problems.size()) + " problem(s)";
       o.errors = CaseProblemsText(problems);
+    } else if (c.Mode == 2) {
+      EstimatorOptions options;
+      options.threads = 1;  // the cases themselves share the cores
+      options.seed = x.seed.value_or(0);
+      options.askBeforeSaving = false;
+      const EstimationOutcome e = TParamEstimator(c, soil, host, options).Create();
+      o.exit = e.completed ? ExitOk : ExitProblems;
+      o.line = e.completed ? "estimated, " + std::to_string(e.runs) + " model runs; report in " +
+                                 ExtractFileName(c.CaseName) + "_IPE.csv"
+               : e.stopped ? "stopped; the report up to then is in " + ExtractFileName(c.CaseName) + "_IPE.csv"
+                           : "estimation ended: " + e.failure;
     } else if (c.Mode == 3) {
       const IrrigationOptimum best = OptimiseIrrigationAmount(c, soil, host);
       o.exit = best.stopped || !best.lastRun.failure.empty() ? ExitProblems : ExitOk;
@@ -221,13 +275,14 @@ int Batch(const std::vector<std::string>& files, int jobs,
   return exit == 0 ? ExitOk : ExitProblems;
 }
 
-int Run(const std::string& file, const ExperimentOptions& x) {
+int Run(const std::string& file, const ExperimentOptions& x, int threads) {
   CliHost host;
   const RunInput in = ReadForRun(file, x, host);
   const Case* c = in.c.get();
   const TSoil& soil = in.materials->soil();
   if (!Report(RunRefusals(*c, soil))) return ExitProblems;
   CliHost::CatchInterrupt();
+  if (c->Mode == 2) return Estimate(*c, soil, host, x, threads);
   if (c->Mode == 3) {
     std::cout << "Optimising the irrigation amount of " << c->CaseName << ".in\n" << std::flush;
     const IrrigationOptimum best = OptimiseIrrigationAmount(*c, soil, host);
@@ -349,6 +404,10 @@ int main(int argc, char** argv) {
   run->add_option("--jobs", runJobs, "cases run at once (default: the number of cores)")
       ->check(CLI::NonNegativeNumber);
   run->add_option("--seed", seed, "seed of the random numbers (default 0, printed)");
+  int threads = 0;
+  run->add_option("--threads", threads,
+                  "model runs at once in an estimation (default: the number of cores)")
+      ->check(CLI::NonNegativeNumber);
   run->add_flag("--experiment", x.on,
                 "numerical experiment: step the bottom head and write hypothetical measurement files");
   run->add_option("--lowest-pbot", x.lowestPBot, "lowest (or highest) bottom head, cm")->capture_default_str();
@@ -392,7 +451,7 @@ int main(int argc, char** argv) {
     if (*verifyCmd) return Verify(verifyFolder, verifyOnly);
     if (*run) {
       if (run->count("--seed") > 0) x.seed = seed;
-      if (runFiles.size() == 1) return Run(runFiles[0], x);
+      if (runFiles.size() == 1) return Run(runFiles[0], x, threads);
       return Batch(runFiles, runJobs, [&x](const std::string& file, Host& stop) {
         return RunInBatch(file, x, stop);
       });

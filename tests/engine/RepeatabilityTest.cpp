@@ -104,6 +104,7 @@ std::vector<std::string> Predictions() {
     if (e.path().extension() == ".in") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   std::erase(names, "IrrigationOptimisation");  // its own test below
+  std::erase(names, "MultistepOutflow");        // estimations: tests/estimation
   return names;
 }
 

@@ -307,16 +307,16 @@ class RunControlTest : public QObject {
              qPrintable(prompts->told[0]));
   }
 
-  void objectivesWithoutAnEngineSaySo() {
+  void anEstimationGoesToTheEstimator() {
     Fixture fx(tavro::RunWithEngine);
     fx.w->currentCase().Mode = 2;
     fx.prompts->answers = {Answer::No};
     QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
     fx.w->Perform();
     QVERIFY(finished.wait(5000));
-    // The short test case also draws the warnings about its missing entries.
+    // The short test case has no soil beside it: the estimation says so, as a run would.
     QVERIFY(!fx.prompts->told.isEmpty());
-    QVERIFY(fx.prompts->told.last().contains("not built"));
+    QVERIFY2(fx.prompts->told.last().contains("no soil file"), qPrintable(fx.prompts->told.last()));
   }
 
   void closingTheWindowStopsARunFirst() {
