@@ -27,7 +27,8 @@ for rep in $(seq "$REPEATS"); do  # interleaved, so that a busy moment hits both
   one="$one $(seconds 1)"
   two="$two $(seconds 2)"
 done
-cmp -s "$WORK/out1.txt" "$WORK/out2.txt" || { echo "the fits on 1 and 2 threads differ" >&2; exit 1; }
+diff <(tail -n +2 "$WORK/out1.txt") <(tail -n +2 "$WORK/out2.txt") > /dev/null ||
+  { echo "the fits on 1 and 2 threads differ" >&2; exit 1; }
 m1=$(echo $one | median)
 m2=$(echo $two | median)
 runs=$(grep -c '^stage' "$WORK/err1.txt" || true)

@@ -52,6 +52,12 @@ EstimationOutcome TParamEstimator::Create() {
   c.Rec0 = c.Rec == 1 ? 1 : 0;
   c.Rec = 0;  // no history profiles from the trial runs
   soil_->TakeCaseSettings(c);
+  // A soil file read for an estimation leaves the wetting exponents of model 2 unset.
+  TSoil& s = *soil_;
+  if (s.RF[1] == 2) {
+    if (s.Mp1[-1] == 0 && s.Np1[-1] > 0) s.Mp1[-1] = 1 - 1 / s.Np1[-1];
+    if (s.Mp2[-1] == 0 && s.Np2[-1] > 0) s.Mp2[-1] = 1 - 1 / s.Np2[-1];
+  }
 
   auto end = [&](bool stopped) {
     out.stopped = stopped;

@@ -105,6 +105,7 @@ std::vector<std::string> Predictions() {
   std::sort(names.begin(), names.end());
   std::erase(names, "IrrigationOptimisation");  // its own test below
   std::erase(names, "MultistepOutflow");        // estimations: tests/estimation
+  std::erase(names, "EvaporationTensiometers");
   return names;
 }
 

@@ -233,3 +233,29 @@ TEST(RetentionStage, ParametersWithoutEffectEndTheStage) {
   EXPECT_NE(Text(ex / "MultistepOutflow_IPE.csv").find("singular matrix in gaussj!"), std::string::npos);
 
 }
+
+// Evaporation with two tensiometers: the retention curve from the derived points, the
+// conductivity from the direct values and the evaporation. ak and bk are nearly
+// interchangeable in these data (correlation 0.998), so the test compares the curve.
+TEST(EvaporationTensiometers, RecoversTheRetentionCurveAndTheConductivityInTheMeasuredRange) {
+  Examples ex("evaporation");
+  Loaded lc(ex / "EvaporationTensiometers.in");
+  TParamEstimator e(*lc.c, lc.materials.soil(), lc.host, Threads(2));
+  const EstimationOutcome out = e.Create();
+  ASSERT_TRUE(out.completed) << out.failure;
+  TSoil s = e.Soil();
+  EXPECT_NEAR(s.Alpha[1], 0.03, 0.03 * 0.03);  // truth: EVTTrue.dat
+  EXPECT_NEAR(s.Np[1], 1.6, 1.6 * 0.02);
+  EXPECT_NEAR(s.Zeta[1], 0.05, 0.01);
+  TSoil truth = lc.materials.soil();
+  truth.Ak[1] = 0.5, truth.Bk[1] = 0.375;
+  for (double w : {0.2, 0.25, 0.3, 0.35})
+    EXPECT_NEAR(std::log10(s.HydraulicConductivity(w, s.Tref[1], 1)),
+                std::log10(truth.HydraulicConductivity(w, truth.Tref[1], 1)), 0.1)
+        << "theta " << w;
+  for (const char* f : {"_RetData.csv", "_direct_K.csv", "_direct_K_parabolic.csv", "_IPE.csv"})
+    EXPECT_TRUE(fs::exists(ex / (std::string("EvaporationTensiometers") + f))) << f;
+  const std::string direct = Text(ex / "EvaporationTensiometers_direct_K.csv");
+  EXPECT_EQ(direct.rfind("Directly estimated hydraulic conductivities with the Linear Method\n"
+                         "VWC, K(cm/s), log10(K), time\n", 0), 0u);
+}
