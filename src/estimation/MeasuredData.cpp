@@ -1,6 +1,9 @@
 #include "estimation/MeasuredData.h"
 
+#include <cmath>
 #include <span>
+
+#include "util/NumberFormat.h"
 
 #include "util/FileIO.h"
 #include "util/TextData.h"
@@ -17,6 +20,10 @@ std::vector<MeasuredRow> ReadMeasuredRows(const std::string& file, int columns) 
                          std::span<double>(r.v.data(), static_cast<size_t>(columns))))
       continue;
     r.line = static_cast<int>(ln + 1);
+    for (int k = 0; k < columns; ++k)  // a damaged digit, not a measurement
+      if (std::fabs(r.v[static_cast<size_t>(k)]) > MaxMeasuredMagnitude)
+        throw FileError(file + ":" + std::to_string(r.line) + ": value " + FloatToStr(r.v[static_cast<size_t>(k)]) +
+                        " in column " + std::to_string(k + 1) + " is out of range");
     rows.push_back(r);
   }
   if (rows.empty())

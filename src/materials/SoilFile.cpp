@@ -169,6 +169,13 @@ void TSoil::LoadPropertiesFrom(int J, const fs::path& file) {
   p.Den[J] = r.ReadDouble("d_e");
   p.Een[J] = r.ReadDouble("e_e");
 
+  // Values derived while reading (wetting curves of old files, logarithms) must be numbers.
+  for (double v : {p.Alpha[-J], p.Np[-J], p.Mp[-J], p.Sp[-J], p.Alpha1[-J], p.Np1[-J],
+                   p.Mp1[-J], p.Alpha2[-J], p.Np2[-J], p.Mp2[-J], p.Mp1[J], p.Mp2[J],
+                   p.LogOfLLambda[J], p.Tref[J]})
+    if (!std::isfinite(v))
+      r.Fail("a parameter is out of range (a value derived from it is not a finite number)");
+
   const std::string name = file.filename().string();
   p.SoilName[J] = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   static_cast<SoilLayerParameters&>(*this) = p;

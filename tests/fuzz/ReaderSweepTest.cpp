@@ -23,6 +23,8 @@
 #include "core/Host.h"
 #include "engine/Grid.h"
 #include "engine/Simulator.h"
+#include "estimation/ParamEstimator.h"
+#include "materials/SoilPlantFiles.h"
 #include "materials/Plant.h"
 #include "materials/Soil.h"
 #include "util/FileIO.h"
@@ -288,6 +290,39 @@ Outcome ReadSeries(const std::string& file) {
   });
 }
 
+// The measured data of an estimation example, one of its files replaced by `file`: read,
+// turned into retention points and the data of the fit, all finite.
+Outcome ReadMeasured(const std::string& file, const std::string& example,
+                     std::string CaseSettings::*name) {
+  return Guard(file, [&] {
+    auto c = std::make_unique<Case>();
+    c->ExeDir = TAVRO_DATA;
+    c->SetDefaultValues();
+    SilentHost host;
+    SoilPlantFiles materials;
+    LoadInformations(*c, (fs::path(TAVRO_DATA) / "Examples" / (example + ".in")).string(), host,
+                     materials);
+    (*c).*name = file;
+    c->CaseName = file + "_estimation";  // what the set-up writes lands beside the file
+    EstimatorOptions options;
+    options.threads = 1;
+    TParamEstimator e(*c, materials.soil(), host, options);
+    e.LoadMeasuredData();
+    ParamVector a{}, ia{};
+    if (c->Independent == 1) {
+      e.DeriveRetentionPoints();
+      e.SetUpStage(1, a, ia);
+    } else {
+      e.SetUpStage(2, a, ia);
+    }
+    for (int i = 1; i <= e.NDATA; ++i)
+      if (!Finite(e.x[static_cast<size_t>(i)]) || !Finite(e.y[static_cast<size_t>(i)]) ||
+          !Finite(e.sig[static_cast<size_t>(i)]))
+        return NonFinite;
+    return Read;
+  });
+}
+
 // Runs `reader` in a child process with a time limit. "" when it behaved, else what it did;
 // `refused` tells a refusal from a reading.
 std::string Judge(const Reader& reader, const std::string& file, bool& refused) {
@@ -349,6 +384,18 @@ std::vector<Target> Targets() {
   t.push_back({"profile", series, ReadProfile, true});
   t.push_back({"series", series, ReadSeries, true});
   t.push_back({"series", data / "Examples" / "SaltPulse.csv", ReadSeries, true});
+  const fs::path ex = data / "Examples";
+  auto measured = [&](const char* label, const char* f, const char* example,
+                      std::string CaseSettings::*name) {
+    t.push_back({label, ex / f, [=](auto& file) { return ReadMeasured(file, example, name); }, false});
+  };
+  measured("measured outflow", "MSO_outflow.csv", "MultistepOutflow", &CaseSettings::FL_Outflow);
+  measured("measured tensiometers", "MSO_tensiometer.csv", "MultistepOutflow", &CaseSettings::FL_Pressure);
+  measured("measured bottom head", "MSO_Pbot.dat", "MultistepOutflow", &CaseSettings::FL_P_bot);
+  measured("measured evaporation", "EVT_evaporation.csv", "EvaporationTensiometers",
+           &CaseSettings::FL_Clmtc_Con);
+  measured("measured tensiometers", "EVT_tensiometers.csv", "EvaporationTensiometers",
+           &CaseSettings::FL_Pressure);
   return t;
 }
 
