@@ -29,6 +29,16 @@ class CaseRunner::WorkerHost : public SilentHost, public RunDisplay {
         &runner_, [r = &runner_, t] { emit r->message(t); }, Qt::QueuedConnection);
   }
   bool stopRequested() override { return runner_.stop_; }
+  // A question waits for the window, unless the window is closing (it waits for the run).
+  bool confirm(const std::string& question) override {
+    if (runner_.closing_ || !runner_.question_) return false;
+    bool answer = false;
+    const QString q = QString::fromStdString(question);
+    QMetaObject::invokeMethod(
+        &runner_, [&] { answer = !runner_.closing_ && runner_.question_(q); },
+        Qt::BlockingQueuedConnection);
+    return answer;
+  }
 
   void recorded(const TSimulator& sim) override {
     const Case& c = sim.RunCase();
@@ -40,6 +50,11 @@ class CaseRunner::WorkerHost : public SilentHost, public RunDisplay {
     notify();
   }
   void fieldCapacity(double wfc) override { wfc_ = wfc; }
+  void status(const std::string& text) override {
+    const QString t = QString::fromStdString(text);
+    QMetaObject::invokeMethod(
+        &runner_, [r = &runner_, t] { emit r->status(t); }, Qt::QueuedConnection);
+  }
   void finalState(const TSimulator& sim) override {
     hand(sim);
     notify();
@@ -84,6 +99,7 @@ CaseRunner::CaseRunner(RunCase run, QObject* parent)
 }
 
 CaseRunner::~CaseRunner() {
+  closing_ = true;
   requestStop();
   wait();
   delete thread_;  // its finished handler will not run any more

@@ -47,6 +47,11 @@ class CaseRunner : public QObject {
   bool graph() const { return graph_; }
   // Blocks until the run has ended (closing the window).
   void wait();
+  // Asks the user a yes/no question for the run (on the window's thread, the run waiting).
+  using Question = std::function<bool(const QString& text)>;
+  void setQuestion(Question q) { question_ = std::move(q); }
+  // The window is closing: the run is stopped and nothing more is asked.
+  void closing() { closing_ = true; }
   // The latest figure handed over by the run (null when none is waiting). Only the last
   // one is kept: a slow window skips figures rather than holding the run up.
   std::shared_ptr<FigureSnapshot> takeSnapshot();
@@ -56,6 +61,7 @@ class CaseRunner : public QObject {
 
  signals:
   void message(const QString& text);
+  void status(const QString& text);  // how the work goes, for the status bar
   // A recording instant has passed: a new figure when drawing is on, else only progress.
   void recorded();
   void finished(bool ok, const QString& message);
@@ -69,6 +75,8 @@ class CaseRunner : public QObject {
   QThread* thread_ = nullptr;
   std::atomic<bool> stop_{false};
   std::atomic<bool> graph_{false};
+  std::atomic<bool> closing_{false};
+  Question question_;
   std::atomic<int> records_{0}, expected_{0};
   std::atomic<bool> notifyPending_{false};
   std::mutex snapshotMutex_;

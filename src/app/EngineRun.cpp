@@ -27,7 +27,15 @@ RunResult RunWithEngine(const Case& c, Host& host) {
     }
   }
   if (c.Mode == 2) {
-    TParamEstimator estimator(c, materials.soil(), host);  // asks before saving after Esc
+    EstimatorOptions options;  // asks before saving after Esc
+    if (display)
+      options.progress = [display](const EstimationStep& s) {
+        display->status("Inverse estimation, stage " + std::to_string(s.stage) + ": " +
+                        std::to_string(s.runs) + " model runs, objective " +
+                        FormatFloat("0.000000000", s.chi2) + ", lambda " + FloatToStr(s.lambda) +
+                        "   Press [ESC] to stop.");
+      };
+    TParamEstimator estimator(c, materials.soil(), host, options);
     const EstimationOutcome e = estimator.Create();
     if (e.stopped) return {false, "The estimation was stopped."};
     if (!e.failure.empty()) return {false, "The estimation ended early: " + e.failure};

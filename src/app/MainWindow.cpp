@@ -138,6 +138,11 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   runner_ =
       std::make_unique<CaseRunner>(options_.run ? options_.run : RunCase(RunWithEngine), this);
   connect(runner_.get(), &CaseRunner::finished, this, &MainWindow::onRunFinished);
+  connect(runner_.get(), &CaseRunner::status, this,
+          [this](const QString& text) { panel0_->setText("  " + text); });
+  runner_->setQuestion([this](const QString& question) {  // "save current results?" after Esc
+    return options_.prompts->ask(this, QString(), question, false) == Prompts::Answer::Yes;
+  });
   // The engine's remarks ("Run time = ...") are shown together when the run has ended.
   connect(runner_.get(), &CaseRunner::message, this,
           [this](const QString& text) { runMessages_ << text; });
@@ -226,6 +231,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // leave half a file.
   if (running()) {
     closing_ = true;  // the stopped run's remarks are not shown on a closed window
+    runner_->closing();
     runner_->requestStop();
     runner_->wait();
   }

@@ -2,6 +2,7 @@
 // engine so that the window can draw it on its own thread, and the drawing itself.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "results/Charts.h"
@@ -50,6 +51,8 @@ class RunDisplay {
   virtual ~RunDisplay() = default;
   virtual void fieldCapacity(double wfc) = 0;
   virtual void finalState(const TSimulator& sim) = 0;
+  // A line on how long work goes on (an estimation's objective after each evaluation).
+  virtual void status(const std::string& text) { (void)text; }
 };
 
 }  // namespace tavro

@@ -274,6 +274,37 @@ class RunControlTest : public QObject {
     QVERIFY2(!w.CheckModified(), "the run changed the case");  // nothing to save
   }
 
+  // Execute on an estimation case fits it in the background and leaves the case as it was.
+  void aBundledEstimationRunsInTheWindow() {
+    Folders f;
+    QDir().mkpath(f.exe + "/Examples");
+    for (const QString name : {"MultistepOutflow.in", "MSOStart.dat", "MSO_outflow.csv",
+                               "MSO_tensiometer.csv", "MSO_Pbot.dat"})
+      QVERIFY(QFile::copy(TAVRO_DATA "/Examples/" + name, f.exe + "/Examples/" + name));
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    MainWindow w(OpenedFromTheRecentList(f, "Examples/MultistepOutflow.in", prompts));
+    QSignalSpy finished(&w, &MainWindow::runFinished);
+    w.Timer1Timer();
+    QVERIFY(finished.wait(30000));
+    QVERIFY2(finished.takeFirst().at(0).toBool(), qPrintable(prompts->told.join("\n")));
+    QVERIFY(QFileInfo::exists(f.exe + "/Examples/MultistepOutflow_IPE.csv"));
+    QVERIFY2(prompts->told.last().contains("The parameters are fitted"), qPrintable(prompts->told.last()));
+    QVERIFY2(!w.CheckModified(), "the estimation changed the case");
+  }
+
+  // A question of the run (after Esc: save what the estimation reached?) reaches the user.
+  void aRunsQuestionIsAskedInTheWindow() {
+    Fixture fx([](const tavro::Case&, tavro::Host& host) {
+      return tavro::RunResult{host.confirm("Would you like to save current results?"), {}};
+    });
+    fx.prompts->answers = {Answer::No, Answer::Yes};  // no graphs; yes, save
+    QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
+    fx.w->Perform();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+    QVERIFY(fx.prompts->asked.contains("Would you like to save current results?"));
+  }
+
   // Execute of a case the run would refuse shows every problem and starts no run.
   void aCaseTheRunWouldRefuseShowsItsProblemsInstead() {
     Folders f;
