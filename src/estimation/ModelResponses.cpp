@@ -84,11 +84,9 @@ void TParamEstimator::ApplyParameters(const ParamVector& a, TSoil& s) const {
       s.Alpha1[SN] = a[4];
       s.Np1[SN] = a[5];
       s.Wr[1] = a[6];
-      if (c.IPET_type != 5) {
-        s.Mp1[SN] = 1 - 1 / s.Np1[SN];
-        if (s.KF[1] == 3) s.Bk[1] = s.Mp1[SN];
-        s.Mp2[1] = 1 - 1 / s.Np2[1];
-      }
+      s.Mp1[SN] = 1 - 1 / s.Np1[SN];
+      if (s.KF[1] == 3) s.Bk[1] = s.Mp1[SN];
+      s.Mp2[1] = 1 - 1 / s.Np2[1];
     }
   } else {
     s.Dispersivity[1] = a[1];

@@ -346,46 +346,14 @@ void TParamEstimator::BuildData() {
   }
 }
 
-// The fitted values into the soil, layer 1, branch SN.
+// The fitted values into the soil, layer 1, branch SN; the alphas as magnitudes.
 void TParamEstimator::WriteBack(const ParamVector& a) {
-  TSoil& s = *soil_;
-  const Case& c = *c_;
-  if (FitMode == 1 && s.RF[1] == 1) {
-    s.Wsat[1] = a[1];
-    s.Zeta[1] = a[2];
-    s.Alpha[SN] = std::fabs(a[3]);
-    s.Np[SN] = a[4];
-    s.Mp[SN] = c.Linked_m == 1 ? 1 - 1 / s.Np[SN] : a[5];
-    s.LLambda[1] = a[6];
-  } else if (FitMode == 1) {
-    s.Wsat[1] = a[1];
-    s.Sp[1] = a[2];
-    s.Alpha1[SN] = std::fabs(a[3]);
-    s.Np1[SN] = a[4];
-    s.Alpha2[1] = std::fabs(a[5]);
-    s.Np2[1] = a[6];
-    s.Wr[1] = a[7];
-    s.Mp1[SN] = 1 - 1 / s.Np1[SN];
-    s.Mp2[1] = 1 - 1 / s.Np2[1];
-  } else if (FitMode == 2) {
-    s.Ksat[1] = std::pow(10.0, a[1]);
-    s.Ak[1] = a[2];
-    if (c.Independent == 1 || c.IPET_type == 5) {
-      s.Bk[1] = a[3];
-      if (s.KF[1] == 1 || s.KF[1] == 4) s.Ck[1] = a[4];
-    } else {
-      s.Wsat[1] = a[3];
-      s.Alpha1[SN] = a[4];
-      s.Np1[SN] = a[5];
-      s.Wr[1] = a[6];
-      s.Mp1[SN] = 1 - 1 / s.Np1[SN];
-      if (s.KF[1] == 3) s.Bk[1] = s.Mp1[SN];
-      s.Mp2[1] = 1 - 1 / s.Np2[1];
-    }
-  } else {
-    s.Dispersivity[1] = a[1];
+  ParamVector fitted = a;
+  if (FitMode == 1) {
+    fitted[3] = std::fabs(a[3]);
+    if (soil_->RF[1] != 1) fitted[5] = std::fabs(a[5]);
   }
-  s.Prepared.fill(false);
+  ApplyParameters(fitted, *soil_);
 }
 
 // ---- the report ----
