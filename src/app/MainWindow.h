@@ -95,7 +95,8 @@ class MainWindow : public QMainWindow {
   void buildToolBar();
   void buildStatusBar();
   QAction* addCommand(QMenu* menu, const QString& name);
-  void afterStartDialog();
+  void startDialog(std::unique_ptr<Case> before);
+  bool afterStartDialog();
   void updateInputMenu();
   void updateCaption();
   void showCaseSummary();
