@@ -24,6 +24,7 @@ class DialogPages : public WizardPages {
   static std::unique_ptr<TWizardDialog> Create(int n, DialogContext& ctx, QWidget* parent);
 
  private:
+  void chooseMissingSoils(DialogContext& ctx);
   QWidget* parent_;
   ContextOf context_;
 };
