@@ -6,7 +6,9 @@
 #include "case/MaterialFiles.h"
 #include "core/Host.h"
 #include "dialogs/GeneralInfo.h"
+#include "dialogs/IrrigationInfo.h"
 #include "dialogs/PositionInfo.h"
+#include "dialogs/SoluteInfo.h"
 #include "dialogs/WaterInfo.h"
 
 namespace tavro {
@@ -16,12 +18,15 @@ std::unique_ptr<TWizardDialog> DialogPages::Create(int n, DialogContext& ctx, QW
     case wdGeneral: return std::make_unique<TGeneralInfo>(ctx, parent);
     case wdPositions: return std::make_unique<TPositionInfo>(ctx, parent);
     case wdWaterFlow: return std::make_unique<TWaterInfo>(ctx, parent);
+    case wdSoluteMovement: return std::make_unique<TSoluteInfo>(ctx, parent);
+    case wdIrrigation: return std::make_unique<TIrrigationInfo>(ctx, parent);
     default: return nullptr;
   }
 }
 
 bool DialogPages::has(int n) const {
-  return n == wdGeneral || n == wdPositions || n == wdRetention || n == wdWaterFlow;
+  return n == wdGeneral || n == wdPositions || n == wdRetention || n == wdWaterFlow ||
+         n == wdSoluteMovement || n == wdIrrigation;
 }
 
 // Until the soil dialogs are built, the place of the retention dialog only gives each

@@ -79,7 +79,10 @@ class WizardWalkTest : public QObject {
     w.Wizard(1);  // unchanged: no save question; Cancel in the graph question
     QVERIFY(!w.running());
     QVERIFY2(shown.mid(0, 2) == (QStringList{"GeneralInfo", "PositionInfo"}), qPrintable(shown.join(" ")));
-    QCOMPARE(shown.contains("WaterInfo"), w.currentCase().Water);
+    const tavro::Case& c = w.currentCase();
+    QCOMPARE(shown.contains("WaterInfo"), c.Water);
+    QCOMPARE(shown.contains("SoluteInfo"), c.Solute);
+    QCOMPARE(shown.contains("IrrigationInfo"), c.Mode == 3);
     QCOMPARE(Changed(before, QString::fromStdString(tavro::CaseFileText(w.currentCase()))),
              QStringList{});
     QVERIFY2(prompts->told.isEmpty(), qPrintable(prompts->told.join('\n')));
