@@ -121,16 +121,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), case_(std::make_unique<Case>()) {
   if (!options_.prompts) options_.prompts = std::make_shared<DialogPrompts>();
   if (!options_.pages)
-    options_.pages = std::make_shared<DialogPages>(this, [this](Case& c) {
-      auto* files = dynamic_cast<SoilPlantFiles*>(materials_.get());
-      return DialogContext{c,
-                           *options_.prompts,
-                           language_,
-                           files ? &files->soil() : nullptr,
-                           materials_.get(),
-                           valueDialog_.get(),
-                           host_.get()};
-    });
+    options_.pages =
+        std::make_shared<DialogPages>(this, [this](Case& c) { return dialogContext(c); });
   setObjectName("Main");
   static const QFont startFont = QApplication::font();  // before any language changed it
   englishFont_ = startFont;
@@ -187,6 +179,17 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
 MainWindow::~MainWindow() {
   runner_.reset();  // stops and waits for a run before the case goes
+}
+
+DialogContext MainWindow::dialogContext(Case& c) {
+  auto* files = dynamic_cast<SoilPlantFiles*>(materials_.get());
+  return DialogContext{c,
+                       *options_.prompts,
+                       language_,
+                       files ? &files->soil() : nullptr,
+                       materials_.get(),
+                       valueDialog_.get(),
+                       host_.get()};
 }
 
 QString MainWindow::settingsFile() const { return Q(case_->IniFileName); }

@@ -45,6 +45,7 @@ TGeneralInfo::TGeneralInfo(DialogContext& ctx, QWidget* parent)
   edComment = new QLineEdit(QString::fromStdString(c.Comment), this);
   edComment->setObjectName("edComment");
   edComment->setMinimumWidth(420);
+  edComment->setCursorPosition(0);  // a long description shows its beginning
   CBobjective = new QComboBox(this);
   SetItems(CBobjective, "CBobjective",
            {"prediction", "inverse parameter estimation", "optimization of irrigation amount"});

@@ -261,6 +261,7 @@ TWaterInfo::TWaterInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx,
     }
   }
   lblIrgIntensity->setText("cm/" + Q(c.SMHD));
+  lblSuffix->setVisible(LayoutFor(c.Lang).ordinalLabelsVisible);
   seObsPtChange();
   chkAutoIrgChange();
 
