@@ -253,6 +253,13 @@ class WaterInfoTest : public QObject {
     QCOMPARE(t.grid()->rowCount(), 2001);  // the series arrays hold no more
     t.delRowButton()->click();
     QCOMPARE(t.grid()->rowCount(), 2000);
+    // Down and Enter go down a column, and from its last row to the top of the next one.
+    t.grid()->setCurrentCell(1998, 0);
+    QTest::keyClick(t.grid(), Qt::Key_Return);
+    QCOMPARE(t.grid()->currentRow(), 1999);
+    QTest::keyClick(t.grid(), Qt::Key_Down);
+    QCOMPARE(t.grid()->currentRow(), 0);
+    QCOMPARE(t.grid()->currentColumn(), 1);
     // Empty times are passed over; a zero time after the first two rows ends the series.
     const char* cells[][2] = {{"0", "-10"}, {"", ""}, {"2", "-20"}, {"5", "-30"}, {"0", "0"}, {"7", "-1"}};
     for (int r = 0; r < 6; ++r)
