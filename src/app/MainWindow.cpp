@@ -54,7 +54,7 @@ constexpr Text MenuTexts[] = {
     {"IG", "&General Information"},
     {"IP", "&Position Information"},
     {"ISP", "Soil &Properties"},
-    {"ISR", "&Retension Curve"},
+    {"ISR", "&Retention Curve"},
     {"ISK", "Hydraulic &Conductivity"},
     {"ISS", "&Solute Movement"},
     {"ISH", "&Heat Movement"},

@@ -181,7 +181,7 @@ void TGeneralInfo::SpeedButton2Click() {
     c.ArtCEVWC = ask(cap, "What is the coefficient of error of volumetric water content?", " ",
                      0.05, 60, 3);
     c.ArtCEPsychro = ask(
-        cap, "What is the coefficient of error of matric potential measured using psycrometer?",
+        cap, "What is the coefficient of error of matric potential measured using psychrometer?",
         "  ", 0.05, 60, 3);
   } else {
     c.Multistep =
