@@ -135,6 +135,25 @@ class WizardWalkTest : public QObject {
     QVERIFY(check.waitForFinished(30000));
     QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
   }
+
+  // Without a soil chosen for its layer the case cannot run: the wizard ends there.
+  void aNewCaseWithoutASoilStopsAtTheSoil() {
+    Folders f;
+    CopyData(f);
+    f.writeSettings({});
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    QStringList shown;
+    prompts->modal = [&](QDialog& d) {
+      shown << d.objectName();
+      return PressNext(d);
+    };
+    MainWindow w(RealDialogs(f, prompts));
+    w.Wizard(1);  // the window's untitled case
+    QCOMPARE(shown, (QStringList{"GeneralInfo", "PositionInfo"}));
+    QCOMPARE(prompts->offered.size(), 1);  // the soil files were offered
+    QVERIFY(prompts->asked.isEmpty());     // neither saved nor run
+    QVERIFY(w.currentCase().SoilName[1].empty());
+  }
 };
 
 QTEST_MAIN(WizardWalkTest)
