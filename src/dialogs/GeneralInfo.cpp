@@ -152,7 +152,8 @@ void TGeneralInfo::ed_t_endExit() {
   const auto end = ParseNumber(ed_t_end->text());
   if (!end) return;
   const auto interval = ParseNumber(ed_int_rec->text());
-  if (ed_int_rec->text().trimmed().isEmpty() || (interval && *interval == 0) || w().Int_rec == 0)
+  // An interval the user has typed stays.
+  if (ed_int_rec->text().trimmed().isEmpty() || (interval && *interval == 0))
     ed_int_rec->setText(NumberText(*end / 100));
 }
 

@@ -126,6 +126,9 @@ class GeneralInfoTest : public QObject {
     TGeneralInfo d(fx.ctx);
     Type(d, "ed_t_end", "240");
     QCOMPARE(TextOf(d, "ed_int_rec"), QString("2.4"));
+    Type(d, "ed_int_rec", "5");
+    Type(d, "ed_t_end", "300");
+    QCOMPARE(TextOf(d, "ed_int_rec"), QString("5"));  // what the user typed stays
   }
 
   // Values the dialog refuses: a message, the field focused, the dialog open and the case
