@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "app/EngineRun.h"
+#include "app/WizardDialogs.h"
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
 #include "case/CheckCase.h"
@@ -53,7 +54,7 @@ constexpr Text MenuTexts[] = {
     {"IG", "&General Information"},
     {"IP", "&Position Information"},
     {"ISP", "Soil &Properties"},
-    {"ISR", "&Retension Curve"},
+    {"ISR", "&Retention Curve"},
     {"ISK", "Hydraulic &Conductivity"},
     {"ISS", "&Solute Movement"},
     {"ISH", "&Heat Movement"},
@@ -119,7 +120,9 @@ class MainWindow::GuiHost : public Host {
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), case_(std::make_unique<Case>()) {
   if (!options_.prompts) options_.prompts = std::make_shared<DialogPrompts>();
-  if (!options_.pages) options_.pages = std::make_shared<NoWizardPages>();
+  if (!options_.pages)
+    options_.pages =
+        std::make_shared<DialogPages>(this, [this](Case& c) { return dialogContext(c); });
   setObjectName("Main");
   static const QFont startFont = QApplication::font();  // before any language changed it
   englishFont_ = startFont;
@@ -183,40 +186,77 @@ MainWindow::~MainWindow() {
   runner_.reset();  // stops and waits for a run before the case goes
 }
 
+DialogContext MainWindow::dialogContext(Case& c) {
+  auto* files = dynamic_cast<SoilPlantFiles*>(materials_.get());
+  return DialogContext{c,
+                       *options_.prompts,
+                       language_,
+                       files ? &files->soil() : nullptr,
+                       materials_.get(),
+                       valueDialog_.get(),
+                       host_.get()};
+}
+
 QString MainWindow::settingsFile() const { return Q(case_->IniFileName); }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::Timer1Timer() { startDialog(std::make_unique<Case>(*case_)); }
+
+// The recent-files dialog and what the user chose there. A choice that comes to nothing
+// (Esc, a cancelled file choice, a case that does not open) leaves the window with
+// `before`, the case it showed.
+void MainWindow::startDialog(std::unique_ptr<Case> before) {
+  int result = QDialog::Accepted;
   if (recent_) {
-    options_.prompts->showModal(*recent_);
+    result = options_.prompts->showModal(*recent_);
     animation_ = recent_->Animation();
     recent_.reset();
   }
-  updateCaption();
-  Language();
-  show();
-  afterStartDialog();
+  bool chosen = result == QDialog::Accepted;
+  if (chosen) {
+    updateCaption();
+    Language();
+    show();
+    chosen = afterStartDialog();
+  }
+  if (!chosen) {
+    // The list and the language read by the dialog stay.
+    before->RecentFileName = case_->RecentFileName;
+    before->RecentComment = case_->RecentComment;
+    before->Lang = case_->Lang;
+    case_ = std::move(before);
+    panel0_->setText(case_->Comment.empty() ? QString() : "  " + Q(case_->Comment));
+    updateCaption();
+    Language();
+    show();
+  }
 }
 
-// What follows the recent-files dialog: watch, a new case, or the chosen case.
-void MainWindow::afterStartDialog() {
+// What follows the recent-files dialog: watch, a new case, or the chosen case. False when
+// nothing was opened.
+bool MainWindow::afterStartDialog() {
   if (animation_) {
-    if (ReadCase())
-      options_.prompts->inform(this,
-                               "The result viewer is not available in this build; "
-                               "the recorded profiles cannot be played back yet.");
+    if (!ReadCase()) return false;
+    options_.prompts->inform(this,
+                             "The result viewer is not available in this build; "
+                             "the recorded profiles cannot be played back yet.");
   } else if (case_->CaseName == case_->BaseDir + "/" + "Untitled") {
+    panel0_->clear();
+    showCaseSummary();
     Wizard(wdGeneral);
-  } else if (ReadCase()) {
+  } else {
+    if (!ReadCase()) return false;
     ManageWizard();
   }
+  return true;
 }
 
 void MainWindow::OpenCase() {
   if (running()) return;
   FileSaveQuery();
+  auto before = std::make_unique<Case>(*case_);
   recent_ = std::make_unique<TRecentFile>(*case_, settingsFile(), language_, this);
   case_->SetDefaultValues();
-  Timer1Timer();
+  startDialog(std::move(before));
   animation_ = false;
   action("Execute1")->setEnabled(true);
   action("ToolButton4")->setEnabled(true);
@@ -418,6 +458,12 @@ void MainWindow::putOnTop(const QString& caseFile) {
 bool MainWindow::ReadCase() {
   Case& c = *case_;
   action("Execute1")->setEnabled(true);
+  // Read into a copy with fresh soil and plant files, and take them over only when the
+  // whole case has loaded: a failure half-way leaves the open case, its name and its soils
+  // intact, and the recent list without the file.
+  auto read = std::make_unique<Case>();
+  *read = c;
+  bool chosen = false;
   if (c.CaseName.empty()) {
     const QString file = options_.prompts->openCaseFile(this, Q(c.BaseDir));
     if (file.isEmpty()) return false;
@@ -425,13 +471,9 @@ bool MainWindow::ReadCase() {
       options_.prompts->inform(this, "You can load setting file(*.in) only. Please retry.");
       return false;
     }
-    c.CaseName = file.chopped(3).toStdString();
-    putOnTop(file);
+    read->CaseName = file.chopped(3).toStdString();
+    chosen = true;
   }
-  // Read into a copy with fresh soil and plant files, and take them over only when the
-  // whole case has loaded: a failure half-way leaves the open case and its soils intact.
-  auto read = std::make_unique<Case>();
-  *read = c;
   auto files = options_.materials ? options_.materials() : MakeMaterialFiles();
   try {
     LoadInformations(*read, read->CaseName + ".in", *host_, *files);
@@ -441,6 +483,7 @@ bool MainWindow::ReadCase() {
   }
   case_ = std::move(read);
   materials_ = std::move(files);
+  if (chosen) putOnTop(Q(case_->CaseName) + ".in");
   panel0_->setText("  " + Q(case_->Comment));  // not the comment of the case before
   if (case_->Mode == 2) action("II")->setVisible(true);
   action("IIrg")->setVisible(case_->Mode == 3);
@@ -450,8 +493,11 @@ bool MainWindow::ReadCase() {
 }
 
 bool MainWindow::OpenCaseFile(const QString& file) {
+  const std::string before = case_->CaseName;
   case_->CaseName = (file.endsWith(".in") ? file.chopped(3) : file).toStdString();
-  return ReadCase();
+  if (ReadCase()) return true;
+  case_->CaseName = before;  // the case that stays open keeps its name
+  return false;
 }
 
 bool MainWindow::SaveInformations() {
@@ -508,7 +554,9 @@ void MainWindow::ManageWizard() {
   action("Execute1")->setEnabled(true);
   action("ToolButton4")->setEnabled(true);
   const bool run = RunWizard(*case_, *options_.pages, [this](int n) {
-    if (n == wdGeneral) updateInputMenu();
+    if (n != wdGeneral) return;
+    updateInputMenu();
+    panel0_->setText("  " + Q(case_->Comment));
   });
   if (!run) {
     Language();

@@ -12,6 +12,7 @@
 #include "app/Language.h"
 #include "app/Prompts.h"
 #include "app/Wizard.h"
+#include "dialogs/WizardDialog.h"
 #include "case/Case.h"
 #include "case/MaterialFiles.h"
 #include "results/ChartView.h"
@@ -78,6 +79,8 @@ class MainWindow : public QMainWindow {
   QLabel* statusPanel() const { return panel0_; }
   QProgressBar* progressBar() const { return progress_; }
   TMyMessageDlg& valueDialog() { return *valueDialog_; }
+  // What the input dialogs work with: `c`, the window's soils, prompts and texts.
+  DialogContext dialogContext(Case& c);
   // The drawing surface with the charts and the report.
   ChartView* chartView() const { return chartView_; }
 
@@ -95,7 +98,8 @@ class MainWindow : public QMainWindow {
   void buildToolBar();
   void buildStatusBar();
   QAction* addCommand(QMenu* menu, const QString& name);
-  void afterStartDialog();
+  void startDialog(std::unique_ptr<Case> before);
+  bool afterStartDialog();
   void updateInputMenu();
   void updateCaption();
   void showCaseSummary();

@@ -2,11 +2,14 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace tavro {
 
 int Prompts::showModal(QDialog& dialog) { return dialog.exec(); }
+QString Prompts::chooseDataFile(QWidget*, const QString&, const QString&) { return {}; }
+QString Prompts::saveDataFile(QWidget*, const QString&, const QString&) { return {}; }
 
 Prompts::Answer DialogPrompts::ask(QWidget* parent, const QString& caption, const QString& text,
                                    bool withCancel) {
@@ -47,6 +50,41 @@ QString DialogPrompts::saveCaseFile(QWidget* parent, const QString& folder,
   d.selectFile(proposed);
   return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
                                                                        : QString();
+}
+
+}  // namespace tavro
+
+namespace tavro {
+
+namespace {
+// The folder to start in: the last one used, else that of `current`.
+QString StartFolder(const QString& last, const QString& current) {
+  if (!last.isEmpty()) return last;
+  const QFileInfo info(current);
+  return info.isDir() ? current : info.absolutePath();
+}
+}  // namespace
+
+QString DialogPrompts::chooseDataFile(QWidget* parent, const QString& filter,
+                                      const QString& current) {
+  QFileDialog d(parent, QString(), StartFolder(dataFolder_, current), filter);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  const QString file = d.selectedFiles().first();
+  dataFolder_ = QFileInfo(file).absolutePath();
+  return file;
+}
+
+QString DialogPrompts::saveDataFile(QWidget* parent, const QString& filter,
+                                    const QString& current) {
+  QFileDialog d(parent, QString(), StartFolder(dataFolder_, current), filter);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  if (QFileInfo(current).isFile()) d.selectFile(current);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  const QString file = d.selectedFiles().first();
+  dataFolder_ = QFileInfo(file).absolutePath();
+  return file;
 }
 
 }  // namespace tavro

@@ -21,8 +21,14 @@ class Prompts {
   // Full name of the chosen file, "" when cancelled.
   virtual QString openCaseFile(QWidget* parent, const QString& folder) = 0;
   virtual QString saveCaseFile(QWidget* parent, const QString& folder, const QString& proposed) = 0;
-  // Shows a modal dialog (the recent-files dialog, the about box); returns its result.
+  // Shows a modal dialog (the recent-files dialog, the about box, the input dialogs);
+  // returns its result.
   virtual int showModal(QDialog& dialog);
+  // A data file the input dialogs read (series, profiles): full name, "" when cancelled.
+  // `filter` as QFileDialog takes it; `current` the file chosen before, or a folder.
+  virtual QString chooseDataFile(QWidget* parent, const QString& filter, const QString& current);
+  // The name a data file is saved under, "" when cancelled.
+  virtual QString saveDataFile(QWidget* parent, const QString& filter, const QString& current);
 };
 
 // Message boxes and file dialogs.
@@ -33,6 +39,11 @@ class DialogPrompts : public Prompts {
   void inform(QWidget* parent, const QString& text) override;
   QString openCaseFile(QWidget* parent, const QString& folder) override;
   QString saveCaseFile(QWidget* parent, const QString& folder, const QString& proposed) override;
+  QString chooseDataFile(QWidget* parent, const QString& filter, const QString& current) override;
+  QString saveDataFile(QWidget* parent, const QString& filter, const QString& current) override;
+
+ private:
+  QString dataFolder_;  // where the last data file was chosen
 };
 
 }  // namespace tavro

@@ -4,6 +4,9 @@
 #include <QTimer>
 
 #include "app/MainWindow.h"
+#include "app/WizardDialogs.h"
+#include "dialogs/Table.h"
+#include "dialogs/WaterInfo.h"
 
 namespace {
 
@@ -66,6 +69,40 @@ int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const 
 
 }  // namespace
 
+// Saves a picture of one input dialog filled from the case: a wizard dialog by its number,
+// or "detail" (numerical detail of water flow) or "table" (the series table).
+int DialogScreenshot(tavro::MainWindowOptions options, const QString& caseFile, const QString& png,
+                     const QString& which) {
+  options.autoStart = false;
+  options.prompts = std::make_shared<QuietPrompts>();
+  tavro::MainWindow window(std::move(options));
+  const QString file = caseFile.isEmpty() ? QString::fromStdString(window.currentCase().ExeDir) +
+                                                "/Examples/Infiltration.in"
+                                          : QDir::current().absoluteFilePath(caseFile);
+  if (!window.OpenCaseFile(file)) return 1;
+  tavro::Case& c = window.currentCase();
+  tavro::DialogContext ctx = window.dialogContext(c);
+  std::unique_ptr<QDialog> d;
+  if (which == "detail") {
+    d = std::make_unique<tavro::TNumericalDetailOfWaterFlow>(c, ctx.prompts);
+  } else if (which == "table") {
+    auto t = std::make_unique<tavro::TTable>(ctx.prompts, 2001);
+    t->setWindowTitle("Pressure Head at the Lower B.C.");
+    t->setHeaders("   time\n   hour", " Pressure\n    cm");
+    t->setRows({{0, -100}, {24, -80}, {48, -60}}, 2);
+    d = std::move(t);
+  } else {
+    d = tavro::DialogPages::Create(which.toInt(), ctx, nullptr);
+  }
+  if (!d) {
+    fprintf(stderr, "TAVRO_1D: no dialog \"%s\"\n", qPrintable(which));
+    return 2;
+  }
+  d->show();
+  d->adjustSize();
+  return Save(*d, png) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("TAVRO_1D");
@@ -84,11 +121,19 @@ int main(int argc, char** argv) {
       "With --screenshot: run the case with graphs first; WHEN is \"end\", or a fraction of "
       "the final time at which the picture is taken and the run stopped.",
       "WHEN");
-  parser.addOptions({screenshot, caseOption, language, run});
+  const QCommandLineOption dialog(
+      "dialog",
+      "With --screenshot: picture input dialog N (1 general, 2 positions, 8 water flow, 10 "
+      "solute, 13 irrigation, \"detail\" numerical detail, \"table\" series table) instead.",
+      "N");
+  parser.addOptions({screenshot, caseOption, language, run, dialog});
   parser.process(app);
 
   tavro::MainWindowOptions options;
   if (parser.isSet(language)) options.paths.languageFile = parser.value(language);
+  if (parser.isSet(screenshot) && parser.isSet(dialog))
+    return DialogScreenshot(std::move(options), parser.value(caseOption), parser.value(screenshot),
+                            parser.value(dialog));
   if (parser.isSet(screenshot))
     return Screenshot(std::move(options), parser.value(caseOption), parser.value(screenshot),
                       parser.value(run));

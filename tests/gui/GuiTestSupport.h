@@ -84,6 +84,19 @@ struct ScriptedPrompts : tavro::Prompts {
   }
   QString saveCaseFile(QWidget*, const QString&, const QString&) override { return saveFile; }
   int showModal(QDialog& d) override { return modal(d); }
+  // Data files chosen in the input dialogs, in order ("" cancels); what was offered.
+  std::deque<QString> dataFiles;
+  QStringList offered;
+  QString chooseDataFile(QWidget*, const QString&, const QString& current) override {
+    offered << current;
+    if (dataFiles.empty()) return {};
+    const QString f = dataFiles.front();
+    dataFiles.pop_front();
+    return f;
+  }
+  QString saveDataFile(QWidget* parent, const QString& filter, const QString& current) override {
+    return chooseDataFile(parent, filter, current);
+  }
 };
 
 // Wizard dialogs that press buttons from a script ('N' Next, 'B' Back, 'X' Execute,

@@ -1,5 +1,6 @@
 // Start-up, the settings file and the recent-case list, the language file.
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -247,6 +248,57 @@ class StartupTest : public QObject {
     QCOMPARE(pages->visits, QList<int>{1});
     QSettings ini(f.settings, QSettings::IniFormat);
     QCOMPARE(ini.value("RecentFile/1").toString(), QString("Cases/b.in"));
+  }
+
+  // Choices on the recent-case list that come to nothing leave the window as it was.
+  void escOnTheRecentListAtStartUpStartsNothing() {
+    Folders f;
+    WriteCase(f.exe + "/Cases/a.in", "a");
+    f.writeSettings({"Cases/a.in"});
+    auto prompts = std::make_shared<ScriptedPrompts>();  // the list is closed with Esc
+    auto pages = std::make_shared<ScriptedPages>();
+    MainWindow w(Options(f, prompts, pages));
+    w.Timer1Timer();
+    QVERIFY(pages->visits.isEmpty());
+    QVERIFY(prompts->asked.isEmpty());
+    QCOMPARE(w.windowTitle(), QString("TAVRO_1D - Untitled"));
+  }
+
+  void anOpenThatComesToNothingKeepsTheOpenCase_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc on the list") << "esc";
+    QTest::newRow("file choice cancelled") << "cancel";
+    QTest::newRow("a file that is no case") << "junk";
+  }
+  void anOpenThatComesToNothingKeepsTheOpenCase() {
+    QFETCH(QString, how);
+    Folders f;
+    WriteCase(f.exe + "/Cases/a.in", "a");
+    WriteText(f.exe + "/Cases/junk.in", QString::fromLatin1("\x01\x02PK\x03\x04\n\xff\xfe\n\x7f\x00\n"));
+    f.writeSettings({"Cases/a.in"});
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    auto pages = std::make_shared<ScriptedPages>();
+    pages->buttons = "C";
+    MainWindow w(Options(f, prompts, pages));
+    QVERIFY(w.OpenCaseFile(f.exe + "/Cases/a.in"));
+    const QString title = w.windowTitle(), status = w.statusPanel()->text();
+    prompts->told.clear();  // the short case's missing entries
+    prompts->modal = [how](QDialog& d) {
+      if (how == "esc") return int(QDialog::Rejected);
+      static_cast<tavro::TRecentFile&>(d).btnOther()->click();
+      return d.result();
+    };
+    prompts->openFile = how == "junk" ? f.exe + "/Cases/junk.in" : QString();
+    w.OpenCase();
+    QCOMPARE(prompts->told.size(), how == "junk" ? 1 : 0);
+    QVERIFY(pages->visits.isEmpty());
+    QCOMPARE(QString::fromStdString(w.currentCase().CaseName), f.exe + "/Cases/a");
+    QCOMPARE(w.currentCase().Comment, std::string("a"));
+    QCOMPARE(w.windowTitle(), title);
+    QCOMPARE(w.statusPanel()->text(), status);
+    QSettings ini(f.settings, QSettings::IniFormat);
+    QCOMPARE(ini.value("RecentFile/1").toString(), QString("Cases/a.in"));
+    QVERIFY(!ini.contains("RecentFile/2"));
   }
 
   void closingRemembersTheCaseFolder() {
