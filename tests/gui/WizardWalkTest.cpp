@@ -77,6 +77,14 @@ class WizardWalkTest : public QObject {
     QVERIFY(w.OpenCaseFile(f.exe + "/Examples/" + example + ".in"));
     const QString before = QString::fromStdString(tavro::CaseFileText(w.currentCase()));
     w.Wizard(1);  // unchanged: no save question; Cancel in the graph question
+    if (w.currentCase().Mode == 2) {
+      // Until its own dialogs exist an estimation goes from the positions to its run, and
+      // the run leaves the case as it was.
+      QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 60000);
+      QCOMPARE(Changed(before, QString::fromStdString(tavro::CaseFileText(w.currentCase()))),
+               QStringList{});
+      return;
+    }
     QVERIFY(!w.running());
     QVERIFY2(shown.mid(0, 2) == (QStringList{"GeneralInfo", "PositionInfo"}), qPrintable(shown.join(" ")));
     const tavro::Case& c = w.currentCase();
