@@ -46,9 +46,10 @@ void TSimulator::SetScanningCurve(int l, int i, bool towardDrying) {
 // Most nodes away from a front keep their water content and temperature from one iteration
 // to the next, bit for bit: their conductivity is then the one already computed.
 double TSimulator::NodeConductivity(int i, double w) {
-  if (w != KMemo[i].w || T[i] != KMemo[i].t)
-    KMemo[i] = {w, T[i], soil_.HydraulicConductivity(w, T[i], c_.L[i])};
-  return KMemo[i].k;
+  // The powers depend on the water content only; temperature changes every step with heat.
+  if (w != KMemo[i].w) KMemo[i] = {w, soil_.IsothermalConductivity(w, c_.L[i])};
+  if (soil_.Mode == 2) return KMemo[i].k;
+  return KMemo[i].k * soil_.ConductivityTemperatureFactor(T[i], c_.L[i]);
 }
 
 // The same for the retention curve of node i at head h (cm): its scanning curve, branch and

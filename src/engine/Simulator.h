@@ -89,7 +89,7 @@ class TSimulator {
   NodeArray GridDm, GridDp, GridDa;
   NodeFlags Drying, Drying_;
   struct ConductivityMemo {
-    double w, t, k;  // water content, temperature (K), conductivity at them
+    double w, k;  // water content, conductivity at the reference temperature
   };
   OffsetArray<ConductivityMemo, 0, MaxNode> KMemo;
   struct RetentionMemo {

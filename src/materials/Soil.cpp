@@ -216,6 +216,16 @@ double TSoil::Pressure_Head(double W, double T, double WSAT_, double ZETA, doubl
 }
 
 double TSoil::HydraulicConductivity(double W, double T, int J) const {
+  double K = IsothermalConductivity(W, J);
+  if (Mode != 2) K *= ConductivityTemperatureFunction(Tref[J]) / ConductivityTemperatureFunction(T);
+  return K;
+}
+
+double TSoil::ConductivityTemperatureFactor(double T, int J) const {
+  return ConductivityTemperatureFunction(Tref[J]) / ConductivityTemperatureFunction(T);
+}
+
+double TSoil::IsothermalConductivity(double W, int J) const {
   const double th = std::min(W, Wsat[J]);
   if (th <= 0.008) return 0;
   const double Ks = Ksat[J], a = Ak[J], b = Bk[J], c = Ck[J], ths = Wsat[J];
@@ -248,9 +258,7 @@ double TSoil::HydraulicConductivity(double W, double T, int J) const {
     default:
       return 0;
   }
-  K *= T_unit;
-  if (Mode != 2) K *= ConductivityTemperatureFunction(Tref[J]) / ConductivityTemperatureFunction(T);
-  return K;
+  return K * T_unit;
 }
 
 double TSoil::Water_Content_at_given_K(double K, int J) const {

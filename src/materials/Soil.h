@@ -72,6 +72,10 @@ class TSoil : public SoilLayerParameters {
 
   // Conductivity in cm per case time unit.
   double HydraulicConductivity(double W, double T, int J) const;
+  // The same in two factors: at the reference temperature of layer J, and the viscosity
+  // factor of temperature T (K) that multiplies it outside an estimation.
+  double IsothermalConductivity(double W, int J) const;
+  double ConductivityTemperatureFactor(double T, int J) const;
   // Water content of layer J at which K (cm per time unit) is reached, at Tref.
   double Water_Content_at_given_K(double K, int J) const;
 
