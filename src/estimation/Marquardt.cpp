@@ -76,8 +76,18 @@ void CovSrt(Matrix& covar, int ma, const ParamVector& ia, int mfit) {
 
 // The objective at a (and, unless in the one-parameter search, its derivatives): one model
 // run for a and one per fitted parameter, all independent, so they run side by side.
+double TParamEstimator::ChiSquare(const std::vector<double>& ymod) const {
+  double chisq = 0;
+  for (const auto& b : blocks_)
+    for (int i = b.first; i <= b.last; ++i) {
+      const double dy = y[U(i)] - ymod[U(i)];
+      chisq += dy * dy / (sig[U(i)] * sig[U(i)]);
+    }
+  return chisq;
+}
+
 bool TParamEstimator::MrqCof(ParamVector& a, const ParamVector& ia, Matrix& alpha,
-                             ParamVector& beta, double& chisq) {
+                             ParamVector& beta, double& chisq, double acceptBelow) {
   std::vector<ParamVector> vectors{a};
   std::vector<std::pair<int, double>> steps;  // parameter, difference step
   if (!GSM)
@@ -89,12 +99,15 @@ bool TParamEstimator::MrqCof(ParamVector& a, const ParamVector& ia, Matrix& alph
       a[U(j)] -= h;  // as a sequence of runs would leave it
       steps.emplace_back(j, h);
     }
-  auto runs = RunModels(vectors);
+  auto runs = RunModels(vectors, [&](const ModelRun& first) {
+    return !first.failed && !(ChiSquare(first.ymod) > acceptBelow);
+  });
   for (const auto& r : runs)
     if (r.stopped) return false;
-  NumPerform += static_cast<long>(runs.size());
+  NumPerform += static_cast<long>(runs.size());  // skipped runs count as the search made them
+  if (runs.size() > 1 && runs[1].skipped) steps.clear();
   bool finite = true;
-  for (const auto& r : runs) finite = finite && !r.failed;
+  for (size_t k = 0; k <= steps.size(); ++k) finite = finite && !runs[k].failed;
   YMod = runs[0].ymod;
   YMod0 = YMod;
   if (runs[0].sim) {
@@ -186,7 +199,7 @@ TParamEstimator::StepResult TParamEstimator::MrqMin(ParamVector& a, const ParamV
   }
   Matrix trialAlpha{};
   ParamVector trialBeta{};
-  if (!MrqCof(atry_, ia, trialAlpha, trialBeta, chisq)) return StepResult::Stopped;
+  if (!MrqCof(atry_, ia, trialAlpha, trialBeta, chisq, ochisq)) return StepResult::Stopped;
   Report(atry_, ia, alamda, chisq);
   if (chisq <= ochisq) {
     alamda *= 0.1;

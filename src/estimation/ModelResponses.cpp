@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -20,17 +21,22 @@ size_t U(int i) { return static_cast<size_t>(i); }
 // The host of a trial run: it asks nobody and shows nothing; it only learns of a stop.
 class TrialHost : public Host {
  public:
-  TrialHost(const std::atomic<bool>& stop, Host* caller) : stop_(stop), caller_(caller) {}
+  TrialHost(const std::atomic<bool>& stop, Host* caller) : TrialHost(stop, stop, caller) {}
+  TrialHost(const std::atomic<bool>& stop, const std::atomic<bool>& useless, Host* caller)
+      : stop_(stop), useless_(useless), caller_(caller) {}
   std::optional<double> askFloat(const std::string&, const std::string&, double,
                                  const ValueSource&) override { return std::nullopt; }
   std::optional<long long> askInteger(const std::string&, const std::string&, long long,
                                       const ValueSource&) override { return std::nullopt; }
   void message(const std::string&) override {}
   // Only the thread of the caller may ask the caller's host.
-  bool stopRequested() override { return stop_ || (caller_ && caller_->stopRequested()); }
+  bool stopRequested() override {
+    return stop_ || useless_ || (caller_ && caller_->stopRequested());
+  }
 
  private:
   const std::atomic<bool>& stop_;
+  const std::atomic<bool>& useless_;  // the run's result is no longer wanted
   Host* caller_;
 };
 
@@ -186,33 +192,43 @@ int TParamEstimator::Threads() const {
 }
 
 std::vector<TParamEstimator::ModelRun> TParamEstimator::RunModels(
-    const std::vector<ParamVector>& vectors) {
+    const std::vector<ParamVector>& vectors, const std::function<bool(const ModelRun&)>& needRest) {
   std::vector<ModelRun> runs(vectors.size());
   if (FitMode == 1) {  // a formula: no run, no thread
     for (size_t k = 0; k < vectors.size(); ++k) runs[k].ymod = RetentionFunction(vectors[k]);
     return runs;
   }
   const int threads = std::min<int>(Threads(), static_cast<int>(vectors.size()));
+  auto skipRest = [&] {
+    for (size_t k = 1; k < runs.size(); ++k) runs[k] = {{}, false, false, true, {}, {}};
+  };
   if (threads <= 1) {
     TrialHost host(stop_, &host_);
     for (size_t k = 0; k < vectors.size() && !stop_; ++k) {
       runs[k] = GetSimulationResults(vectors[k], host);
       if (runs[k].stopped) stop_ = true;
+      if (k == 0 && !stop_ && needRest && !needRest(runs[0])) {
+        skipRest();
+        break;
+      }
     }
     if (stop_) runs[0].stopped = true;
     return runs;
   }
-  // Workers take the next vector; this thread listens for a stop meanwhile.
+  // Workers take the next vector; this thread listens for a stop meanwhile. When the first
+  // run says the others are not needed, those under way stop at their next step.
+  std::atomic<bool> useless{false};
   std::atomic<size_t> next{0};
   std::mutex mutex;
   std::condition_variable finished;
   int running = threads;
   std::exception_ptr error;
   auto work = [&] {
-    TrialHost host(stop_, nullptr);
-    for (size_t k; !stop_ && (k = next++) < vectors.size();) {
+    TrialHost host(stop_, useless, nullptr);
+    for (size_t k; !stop_ && !useless && (k = next++) < vectors.size();) {
       try {
         runs[k] = GetSimulationResults(vectors[k], host);
+        if (k == 0 && !runs[0].stopped && needRest && !needRest(runs[0])) useless = true;
       } catch (...) {
         std::lock_guard lock(mutex);
         if (!error) error = std::current_exception();
@@ -238,6 +254,10 @@ std::vector<TParamEstimator::ModelRun> TParamEstimator::RunModels(
   if (error) {
     stop_ = false;
     std::rethrow_exception(error);
+  }
+  if (useless && !stop_) {
+    skipRest();
+    return runs;
   }
   for (const auto& r : runs)
     if (r.stopped) stop_ = true;

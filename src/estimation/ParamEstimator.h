@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -145,8 +146,11 @@ class TParamEstimator {
   void SetSigma(int first, int last);
   int appendedRet_ = 0;  // points the experiment adds after the additional retention data
 
+  // acceptBelow: the objective a trial must not exceed to be taken; the derivative runs of
+  // a trial above it are skipped, as their results would be thrown away.
   bool MrqCof(ParamVector& a, const ParamVector& ia, Matrix& alpha, ParamVector& beta,
-              double& chisq);
+              double& chisq, double acceptBelow = INFINITY);
+  double ChiSquare(const std::vector<double>& ymod) const;
   int mfit_ = 0;
   ParamVector atry_{}, beta_{};
   bool GoldenSection(ParamVector& a, const ParamVector& ia);
@@ -162,6 +166,7 @@ class TParamEstimator {
     std::vector<double> ymod;  // 1..NDATA
     bool stopped = false;
     bool failed = false;       // ended early, or a value is not finite
+    bool skipped = false;      // not run: the first run of its batch made it useless
     std::unique_ptr<TSoil> soil;      // the run's soil, which its simulator refers to
     std::unique_ptr<TSimulator> sim;
   };
@@ -170,7 +175,10 @@ class TParamEstimator {
   void Responses(TSimulator& sim, TSoil& soil, std::vector<double>& ymod) const;
   void EvaporationMethodWithoutTensiometers(const TSimulator& sim, const Block& b,
                                             std::vector<double>& ymod) const;
-  std::vector<ModelRun> RunModels(const std::vector<ParamVector>& vectors);
+  // Runs every vector; once the first run is done, `needRest` may say that the others are
+  // not needed (they are then marked skipped, or stopped where they were).
+  std::vector<ModelRun> RunModels(const std::vector<ParamVector>& vectors,
+                                  const std::function<bool(const ModelRun&)>& needRest = {});
   int Threads() const;
 
   const Case& input_;
