@@ -22,6 +22,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QStackedWidget;
 
+namespace tavro::help {
+class HelpWindow;
+}
+
 namespace tavro {
 
 class TRecentFile;
@@ -80,6 +84,8 @@ class MainWindow : public QMainWindow {
   TMyMessageDlg& valueDialog() { return *valueDialog_; }
   // The drawing surface with the charts and the report.
   ChartView* chartView() const { return chartView_; }
+  // The help window (Help, Contents and F1).
+  help::HelpWindow* helpWindow() const { return help_; }
 
  signals:
   void runFinished(bool ok);
@@ -127,6 +133,7 @@ class MainWindow : public QMainWindow {
   ChartView* chartView_ = nullptr;
   QStackedWidget* central_ = nullptr;
   bool closing_ = false;  // the window is closing: no more dialogs
+  help::HelpWindow* help_ = nullptr;
 };
 
 // The soil and plant files the program reads and writes with a case.
