@@ -453,12 +453,14 @@ void HelpWindow::findInPage(bool backward) {
   browser_->find(text, flags);
 }
 
-bool HelpWindow::presentOver(QWidget* active) {
+bool HelpWindow::present() {
   const bool wasShown = isVisible();
-  // Over a modal dialog the help must be modal too, or the dialog would block it.
-  const bool overModal = active && active != this && QApplication::activeModalWidget() == active;
-  const Qt::WindowModality wanted = overModal ? Qt::ApplicationModal : Qt::NonModal;
-  if (windowModality() != wanted) {
+  // Over a modal dialog (the wizard) the help must be modal too, or the dialog would block
+  // it; it then stays in front until it is closed.
+  // (F1 in the help itself keeps it as it is.)
+  const QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
+  if (modal != this && windowModality() != wanted) {
     if (isVisible()) hide();
     setWindowModality(wanted);
   }
@@ -469,14 +471,14 @@ bool HelpWindow::presentOver(QWidget* active) {
 }
 
 void HelpWindow::ShowHelpContents() {
-  presentOver(QApplication::activeWindow());
+  present();
   selectTab(TabContents);  // the tab rule: the contents read again
   if (browser_->source().isEmpty()) openPage(PageFile("introduction"));
 }
 
 void HelpWindow::ShowContext(int context) {
   const QString page = context > 0 ? ContextPage(pages_, context) : PageFile("introduction");
-  if (!presentOver(QApplication::activeWindow())) selectTab(tabs_->currentIndex());
+  if (!present()) selectTab(tabs_->currentIndex());
   highlight_.clear();
   if (!openPage(page)) openPage(PageFile("introduction"));
   // Show where the page stands in the contents.

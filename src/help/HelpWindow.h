@@ -80,7 +80,7 @@ class HelpWindow : public QDialog {
   void markHits();
   void linkClicked(const QUrl& url);
   // Shows the window (modal over a modal dialog); true when it was already shown.
-  bool presentOver(QWidget* active);
+  bool present();
 
   QString folder_;  // ExeDir/Help
   QString pages_;   // the folder of the current language

@@ -280,6 +280,30 @@ class HelpTest : public QObject {
     QCOMPARE(shown, QList<int>{int(hcInverseOutflowInflow)});
   }
 
+  // F1 in a modal dialog of the wizard: the help comes modal over it, or the dialog would
+  // block every click in the help; without a modal dialog it is an ordinary window again.
+  void helpOverAModalDialog() {
+    Recorded r(TAVRO_HELP);
+    QDialog wizard;
+    wizard.setProperty(HelpContextProperty, int(hcGeneral));
+    Qt::WindowModality over = Qt::NonModal;
+    bool shown = false;
+    QTimer::singleShot(0, &wizard, [&] {
+      r.window.ShowContext(HelpContextOf(nullptr, &wizard));
+      over = r.window.windowModality();
+      shown = r.window.isVisible();
+      r.window.close();
+      wizard.reject();
+    });
+    wizard.exec();
+    QCOMPARE(over, Qt::ApplicationModal);
+    QVERIFY(shown);
+    QCOMPARE(QFileInfo(r.window.currentFile()).fileName(), "general.htm");
+    r.window.ShowHelpContents();
+    QCOMPARE(r.window.windowModality(), Qt::NonModal);
+    QVERIFY(r.window.isVisible());
+  }
+
   // Help, Contents in the main window shows the contents; the Japanese interface reads the
   // Japanese pages.
   void mainWindowOpensTheHelp() {
