@@ -235,22 +235,27 @@ class HelpTest : public QObject {
   // desktop's browser as a URL, never through a command line.
   void linksAndTheBrowser() {
     QTemporaryDir dir;
+    // A web address longer than a command line once held (255 characters), with characters
+    // a shell would read.
+    const QString web = "https://example.org/" + QString(300, 'x') + "?a=1&b=$(rm -rf x);c";
     WriteText(dir.path() + "/Contents.txt", "A=a\n");
     WriteText(dir.path() + "/a.htm",
-              Page("A", "<a href=\"b.htm\">b</a> <a href=\"https://example.org/x?y=1&amp;z\">web</a>"));
-    WriteText(dir.path() + "/b.htm", Page("B", "<p>b</p>"));
+              Page("A", "<a href=\"b.htm\">b</a> <a href=\"" + web.toHtmlEscaped() + "\">web</a>"));
+    // No declared character set: the page is still read as UTF-8.
+    WriteText(dir.path() + "/b.htm", "<html><title>B</title><p>teneur en eau θ, 含水率</p></html>");
     Recorded r(dir.path());
     QVERIFY(r.window.openPage("a.htm"));
     QVERIFY(!r.window.openPage("missing.htm"));
     emit r.window.browser()->anchorClicked(QUrl("b.htm"));
     QCOMPARE(QFileInfo(r.window.currentFile()).fileName(), "b.htm");
+    QVERIFY(r.window.browser()->toPlainText().contains("teneur en eau θ, 含水率"));
     QVERIFY(r.window.browser()->isBackwardAvailable());
     r.window.browser()->backward();
     QCOMPARE(QFileInfo(r.window.currentFile()).fileName(), "a.htm");
-    emit r.window.browser()->anchorClicked(QUrl("https://example.org/x?y=1&z"));
+    emit r.window.browser()->anchorClicked(QUrl(web));
     QVERIFY(r.window.openInBrowser());
-    QCOMPARE(r.opened, QList<QUrl>({QUrl("https://example.org/x?y=1&z"),
-                                    QUrl::fromLocalFile(dir.path() + "/a.htm")}));
+    QCOMPARE(r.opened, QList<QUrl>({QUrl(web), QUrl::fromLocalFile(dir.path() + "/a.htm")}));
+    QCOMPARE(r.opened[0].toString().size(), web.size());
     QCOMPARE(QFileInfo(r.window.currentFile()).fileName(), "a.htm");
   }
 
