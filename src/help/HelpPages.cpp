@@ -98,5 +98,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A page whose source is gone must not stay in the help (nor be found by its search).
+  for (const QString& old : QDir(out).entryList({"*.htm"}, QDir::Files))
+    if (!pages.contains(QFileInfo(old).completeBaseName())) QFile::remove(out + "/" + old);
   return 0;
 }
