@@ -293,7 +293,6 @@ void HelpWindow::selectTab(int tab) {
     tabs_->setCurrentIndex(tab);  // comes back here through currentChanged
     return;
   }
-  setProperty(HelpContextProperty, hcHelpWindow);
   switch (tab) {
     case TabContents:
       ShowContents();
