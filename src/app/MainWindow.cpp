@@ -28,6 +28,8 @@
 #include "dialogs/GreetingBox.h"
 #include "dialogs/MyMsgDlg.h"
 #include "dialogs/Recent.h"
+#include "help/HelpContext.h"
+#include "help/HelpWindow.h"
 #include "materials/SoilPlantFiles.h"
 #include "util/Paths.h"
 
@@ -150,6 +152,9 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   connect(runner_.get(), &CaseRunner::message, this,
           [this](const QString& text) { runMessages_ << text; });
 
+  help_ = new help::HelpWindow(Q(case_->ExeDir) + "/Help", this);
+  help::InstallHelpKey(this, [this](int context) { help_->ShowContext(context); });
+  setProperty(help::HelpContextProperty, help::hcMainWindow);
   buildMenus();
   buildToolBar();
   buildStatusBar();
@@ -334,7 +339,8 @@ void MainWindow::buildMenus() {
   for (QAction* a : output->actions()) a->setEnabled(false);
 
   QMenu* help = addMenu(nullptr, "Help1");
-  addCommand(help, "Contents1")->setEnabled(false);  // the help viewer is not built yet
+  connect(addCommand(help, "Contents1"), &QAction::triggered, this,
+          [this] { help_->ShowHelpContents(); });
   connect(addCommand(help, "About1"), &QAction::triggered, this, &MainWindow::About);
 }
 
@@ -399,6 +405,7 @@ void MainWindow::Language() {
     f.setFamilies({"Noto Sans CJK JP", "Noto Sans JP", englishFont_.family()});
   }
   QApplication::setFont(f);
+  help_->applyLanguage(language_, case_->Lang);
   applyChartTexts();
 }
 
@@ -431,13 +438,13 @@ void MainWindow::updateInputMenu() {
 void MainWindow::setCommandsEnabled(bool on) {
   for (QAction* a : actions_)
     if (a->objectName() != "Exit1" && a->objectName() != "About1" &&
-        !a->objectName().startsWith("Help1"))
+        a->objectName() != "Contents1" && !a->objectName().startsWith("Help1"))
       a->setEnabled(on);
   if (on) {
     // What has no implementation yet stays off.
     for (const char* n : {"ConvertToRate", "PlayorStop2", "Slow2", "FastForward2", "Rewind2",
                           "ShowObservationFigure", "ShowProfileFigure", "tbSaveProfile",
-                          "OutflowAndPressure", "Contents1"})
+                          "OutflowAndPressure"})
       action(n)->setEnabled(false);
     updateInputMenu();
   }

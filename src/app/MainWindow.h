@@ -23,6 +23,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QStackedWidget;
 
+namespace tavro::help {
+class HelpWindow;
+}
+
 namespace tavro {
 
 class TRecentFile;
@@ -83,6 +87,8 @@ class MainWindow : public QMainWindow {
   DialogContext dialogContext(Case& c);
   // The drawing surface with the charts and the report.
   ChartView* chartView() const { return chartView_; }
+  // The help window (Help, Contents and F1).
+  help::HelpWindow* helpWindow() const { return help_; }
 
  signals:
   void runFinished(bool ok);
@@ -131,6 +137,7 @@ class MainWindow : public QMainWindow {
   ChartView* chartView_ = nullptr;
   QStackedWidget* central_ = nullptr;
   bool closing_ = false;  // the window is closing: no more dialogs
+  help::HelpWindow* help_ = nullptr;
 };
 
 // The soil and plant files the program reads and writes with a case.

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "help/HelpContext.h"
 #include "util/NumberFormat.h"
 
 namespace tavro {
@@ -68,6 +69,7 @@ QString TMyMessageDlg::ReceiveString(const QString& caption, const QString& prom
                                      const QString& unit, const QString& def, int width,
                                      int helpContext) {
   helpContext_ = helpContext;
+  setProperty(help::HelpContextProperty, helpContext);  // F1 opens its page
   setWindowTitle(caption);
   if (MultiByte(prompt)) {
     QFont f = QApplication::font();  // keeps the interface language's font family

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/Language.h"
+#include "help/HelpContext.h"
 #include "util/Paths.h"
 
 namespace tavro {
@@ -120,6 +121,7 @@ TRecentFile::TRecentFile(Case& c, const QString& settingsFile, const LanguageFil
     : QDialog(parent), c_(c), settingsFile_(settingsFile) {
   setWindowTitle("TAVRO_1D");
   setObjectName("RecentFile");
+  setProperty(help::HelpContextProperty, help::hcRecentFiles);
 
   title_ = new QLabel(" TAVRO_1D for Simulating Water , Solute, and Heat Movement in Soil", this);
   title_->setAlignment(Qt::AlignCenter);
