@@ -1,4 +1,5 @@
 #include "dialogs/GeneralInfo.h"
+#include "help/HelpContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& english) {
 TGeneralInfo::TGeneralInfo(DialogContext& ctx, QWidget* parent)
     : TWizardDialog(ctx, 1, parent) {
   setObjectName("GeneralInfo");
+  setProperty(help::HelpContextProperty, help::hcGeneral);  // F1 opens its page
   setWindowTitle("General Information");
   const Case& c = w();
 

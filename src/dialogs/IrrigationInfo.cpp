@@ -1,4 +1,5 @@
 #include "dialogs/IrrigationInfo.h"
+#include "help/HelpContext.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@ namespace tavro {
 TIrrigationInfo::TIrrigationInfo(DialogContext& ctx, QWidget* parent)
     : TWizardDialog(ctx, 13, parent) {
   setObjectName("IrrigationInfo");
+  setProperty(help::HelpContextProperty, help::hcIrrigation);  // F1 opens its page
   setWindowTitle("Optimization of irrigation amount");
   const Case& c = w();
   auto* grid = new QGridLayout;

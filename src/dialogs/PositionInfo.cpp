@@ -1,4 +1,5 @@
 #include "dialogs/PositionInfo.h"
+#include "help/HelpContext.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +23,7 @@ QString Nth(int n) { return QString::number(n) + Suffix(n); }
 TPositionInfo::TPositionInfo(DialogContext& ctx, QWidget* parent)
     : TWizardDialog(ctx, 2, parent) {
   setObjectName("PositionInfo");
+  setProperty(help::HelpContextProperty, help::hcPosition);  // F1 opens its page
   setWindowTitle("Position Information");
   Case& c = w();
   // Defaults of an empty case.

@@ -1,4 +1,5 @@
 #include "dialogs/SoluteInfo.h"
+#include "help/HelpContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,7 @@ QComboBox* NewList(QWidget* parent, const char* name, const QStringList& items) 
 
 TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx, 10, parent) {
   setObjectName("SoluteInfo");
+  setProperty(help::HelpContextProperty, help::hcSoluteMovement);  // F1 opens its page
   setWindowTitle("Solute Movement Information");
   Case& c = w();
   const QString unit = QString::fromStdString(TimeUnitLabel(c.T_unit));

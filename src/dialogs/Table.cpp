@@ -1,4 +1,5 @@
 #include "dialogs/Table.h"
+#include "help/HelpContext.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +39,7 @@ std::string SeriesFileText(const std::string& title, const std::string& columns,
 TTable::TTable(Prompts& prompts, int maxRows, QWidget* parent)
     : QDialog(parent), prompts_(prompts), maxRows_(maxRows) {
   setObjectName("Table");
+  setProperty(help::HelpContextProperty, help::hcTable);  // F1 opens its page
   setWindowTitle("Table");
   StringGrid1 = new QTableWidget(0, 2, this);
   StringGrid1->setObjectName("StringGrid1");

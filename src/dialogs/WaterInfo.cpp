@@ -1,4 +1,5 @@
 #include "dialogs/WaterInfo.h"
+#include "help/HelpContext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -81,6 +82,7 @@ QPushButton* Browse(QWidget* parent, const char* name, const QString& text = "..
 
 TWaterInfo::TWaterInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx, 8, parent) {
   setObjectName("WaterInfo");
+  setProperty(help::HelpContextProperty, help::hcWaterFlow);  // F1 opens its page
   setWindowTitle("Water Flow Information");
   for (int i = 0; i <= MessageCount; ++i) msg_[i] = EnglishMessages[i];
   if (ctx.language.exists())  // the language file replaces messages 1 to 15
@@ -473,6 +475,7 @@ bool TWaterInfo::store(Case& c) {
 TNumericalDetailOfWaterFlow::TNumericalDetailOfWaterFlow(Case& c, Prompts& prompts, QWidget* parent)
     : QDialog(parent), c_(c), prompts_(prompts) {
   setObjectName("NumericalDetailOfWaterFlow");
+  setProperty(help::HelpContextProperty, help::hcNumericalDetail);  // F1 opens its page
   setWindowTitle("Numerical Detail");
   auto group = [&](const char* name, const QString& title, const QStringList& items,
                    QButtonGroup*& buttons) {
