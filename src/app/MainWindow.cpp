@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -24,10 +25,12 @@
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
 #include "case/CheckCase.h"
+#include "case/History.h"
 #include "dialogs/GreetingBox.h"
 #include "dialogs/MyMsgDlg.h"
 #include "dialogs/Recent.h"
 #include "materials/SoilPlantFiles.h"
+#include "util/NumberFormat.h"
 #include "util/Paths.h"
 
 namespace tavro {
@@ -142,6 +145,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   connect(runner_.get(), &CaseRunner::message, this,
           [this](const QString& text) { runMessages_ << text; });
 
+  chartView_ = new ChartView;
+  ShowResult_ = std::make_unique<TOutputResults>(chartView_);
   buildMenus();
   buildToolBar();
   buildStatusBar();
@@ -149,7 +154,6 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   summary_->setReadOnly(true);
   summary_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   // The case summary until a run starts, then the charts of the run.
-  chartView_ = new ChartView;
   auto* scroll = new QScrollArea;
   scroll->setWidget(chartView_);
   scroll->setObjectName("ChartArea");
@@ -158,6 +162,14 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   central_->addWidget(scroll);
   setCentralWidget(central_);
   connect(runner_.get(), &CaseRunner::recorded, this, &MainWindow::onRecorded);
+  connect(ShowResult_.get(), &TOutputResults::stateChanged, this,
+          &MainWindow::updateViewerControls);
+  connect(ShowResult_.get(), &TOutputResults::frameShown, this, [this](int, double time) {
+    animeCounter_->setText(Q(FloatToStr(time)));
+  });
+  connect(ShowResult_.get(), &TOutputResults::problem, this,
+          [this](const QString& text) { options_.prompts->inform(this, text); });
+  updateViewerControls();
   if (!startupProblem_.isEmpty()) panel0_->setText(startupProblem_);
 
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -176,6 +188,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
 MainWindow::~MainWindow() {
   runner_.reset();  // stops and waits for a run before the case goes
+  ShowResult_.reset();  // before the charts it draws on
 }
 
 QString MainWindow::settingsFile() const { return Q(case_->IniFileName); }
@@ -195,10 +208,7 @@ void MainWindow::Timer1Timer() {
 // What follows the recent-files dialog: watch, a new case, or the chosen case.
 void MainWindow::afterStartDialog() {
   if (animation_) {
-    if (ReadCase())
-      options_.prompts->inform(this,
-                               "The result viewer is not available in this build; "
-                               "the recorded profiles cannot be played back yet.");
+    if (ReadCase()) openFilm(true);
   } else if (case_->CaseName == case_->BaseDir + "/" + "Untitled") {
     Wizard(wdGeneral);
   } else if (ReadCase()) {
@@ -208,6 +218,8 @@ void MainWindow::afterStartDialog() {
 
 void MainWindow::OpenCase() {
   if (running()) return;
+  ShowResult_->close();
+  updateViewerControls();
   FileSaveQuery();
   recent_ = std::make_unique<TRecentFile>(*case_, settingsFile(), language_, this);
   case_->SetDefaultValues();
@@ -229,7 +241,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     runner_->requestStop();
     runner_->wait();
   }
+  ShowResult_->close();
+  TreatHistoryFile();
   event->accept();
+}
+
+void MainWindow::TreatHistoryFile() {
+  const Case& c = *case_;
+  if (c.Rec != 1 || c.CaseName.empty() || !QFileInfo::exists(Q(RecordFile(c.CaseName, 1).string())))
+    return;
+  const auto answer = options_.prompts->ask(this, msg_[4], msg_[3], false);
+  if (answer != Prompts::Answer::Yes) {
+    DeleteHistoryFiles(c.CaseName);
+    return;
+  }
+  // The loose records go only once the archive holds them all.
+  const HistoryOutcome o = KeepHistory(c.CaseName);
+  if (!o.ok) options_.prompts->inform(this, Q(o.message));
 }
 
 // ---------------------------------------------------------------- window parts
@@ -276,13 +304,21 @@ void MainWindow::buildMenus() {
   actions_.insert("Execute1", execute);
   connect(execute, &QAction::triggered, this, &MainWindow::Perform);
 
-  // The result viewer and its figures come with the results display.
+  // The result viewer; the figure files for the plotting program come later.
   QMenu* output = addMenu(nullptr, "Output");
-  addCommand(output, "ConvertToRate");
+  connect(addCommand(output, "ConvertToRate"), &QAction::triggered, this, [this] {
+    panel0_->setText("  " + TOutputResults::ConvertToRateClick(*case_));
+  });
   addCommand(output, "OutflowAndPressure");
-  QMenu* anim = addMenu(output, "AnimatedFigure1");
-  for (const char* name : {"PlayorStop2", "Slow2", "FastForward2", "Rewind2"})
-    addCommand(anim, name);
+  connect(addCommand(output, "AnimatedFigure1"), &QAction::triggered, this,
+          &MainWindow::PrepareAnime);
+  TOutputResults* v = ShowResult_.get();
+  connect(addCommand(output, "PlayorStop2"), &QAction::triggered, v,
+          &TOutputResults::Play_or_StopClick);
+  connect(addCommand(output, "Slow2"), &QAction::triggered, v, &TOutputResults::SlowClick);
+  connect(addCommand(output, "FastForward2"), &QAction::triggered, v,
+          &TOutputResults::FastForwardClick);
+  connect(addCommand(output, "Rewind2"), &QAction::triggered, v, &TOutputResults::RewindClick);
   addCommand(output, "ShowObservationFigure");
   addCommand(output, "ShowProfileFigure");
   for (QAction* a : output->actions()) a->setEnabled(false);
@@ -305,7 +341,8 @@ void MainWindow::buildToolBar() {
                  {"ToolButton4", QStyle::SP_MediaPlay},
                  {"tbSaveProfile", QStyle::SP_DriveHDIcon}};
   for (const auto& b : buttons) {
-    QAction* a = tools->addAction(style()->standardIcon(b.icon), b.name);
+    QAction* a = new QAction(style()->standardIcon(b.icon), b.name, this);
+    if (b.name != std::string("tbSaveProfile")) tools->addAction(a);
     a->setObjectName(b.name);
     actions_.insert(b.name, a);
   }
@@ -313,7 +350,37 @@ void MainWindow::buildToolBar() {
   connect(action("ToolButton2"), &QAction::triggered, this, [this] { SaveInformations(); });
   connect(action("ToolButton3"), &QAction::triggered, this, [this] { Wizard(wdGeneral); });
   connect(action("ToolButton4"), &QAction::triggered, this, &MainWindow::Perform);
-  action("tbSaveProfile")->setEnabled(false);  // profiles come with the main-window charts
+
+  // The film's transport: text captions, as the buttons have always shown.
+  tools->addSeparator();
+  TOutputResults* v = ShowResult_.get();
+  const struct {
+    const char* name;
+    const char* caption;
+    void (TOutputResults::*slot)();
+  } transport[] = {{"Rewind", "<<", &TOutputResults::RewindClick},
+                   {"tbStepBackward", "<", &TOutputResults::StepBackward},
+                   {"Play_or_Stop", "|>", &TOutputResults::Play_or_StopClick},
+                   {"tbStepForward", ">", &TOutputResults::StepForward},
+                   {"FastForward", ">>", &TOutputResults::FastForwardClick},
+                   {"Slow", ">]", &TOutputResults::SlowClick}};
+  for (const auto& b : transport) {
+    QAction* a = tools->addAction(b.caption);
+    a->setObjectName(b.name);
+    actions_.insert(b.name, a);
+    connect(a, &QAction::triggered, v, b.slot);
+  }
+  tools->addAction(action("tbSaveProfile"));
+  connect(action("tbSaveProfile"), &QAction::triggered, this, [this] {
+    const QString m = ShowResult_->tbSaveProfileClick();
+    if (!m.isEmpty()) options_.prompts->inform(this, m);
+  });
+  animeCounter_ = new QLineEdit(this);
+  animeCounter_->setObjectName("AnimeCounter");
+  animeCounter_->setReadOnly(true);
+  animeCounter_->setFixedWidth(90);
+  animeCounter_->setAlignment(Qt::AlignRight);
+  tools->addWidget(animeCounter_);
 }
 
 void MainWindow::buildStatusBar() {
@@ -389,12 +456,49 @@ void MainWindow::setCommandsEnabled(bool on) {
       a->setEnabled(on);
   if (on) {
     // What has no implementation yet stays off.
-    for (const char* n : {"ConvertToRate", "PlayorStop2", "Slow2", "FastForward2", "Rewind2",
-                          "ShowObservationFigure", "ShowProfileFigure", "tbSaveProfile",
-                          "OutflowAndPressure", "Contents1"})
+    for (const char* n : {"ShowObservationFigure", "ShowProfileFigure", "OutflowAndPressure",
+                          "Contents1"})
       action(n)->setEnabled(false);
     updateInputMenu();
   }
+  updateViewerControls();
+}
+
+// The film's controls follow the viewer: off without a film; while it plays, no single
+// steps and no saving, and "slow" only then.
+void MainWindow::updateViewerControls() {
+  if (!ShowResult_ || !action("Play_or_Stop")) return;
+  const bool idle = !running();
+  const bool film = idle && ShowResult_->prepared();
+  const bool playing = film && ShowResult_->Playing();
+  action("Play_or_Stop")->setText(playing ? "[]" : "|>");
+  for (const char* n : {"Play_or_Stop", "Rewind", "FastForward", "PlayorStop2", "Slow2",
+                        "FastForward2", "Rewind2"})
+    action(n)->setEnabled(film);
+  action("Slow")->setEnabled(playing);
+  for (const char* n : {"tbSaveProfile", "tbStepForward", "tbStepBackward"})
+    action(n)->setEnabled(film && !playing);
+  action("AnimatedFigure1")->setEnabled(idle);
+  action("ConvertToRate")->setEnabled(idle);
+  animeCounter_->setEnabled(film);
+}
+
+void MainWindow::PrepareAnime() {
+  if (running()) return;
+  openFilm(true);
+}
+
+void MainWindow::openFilm(bool restore) {
+  QString problem;
+  ShowResult_->Demonstration = demonstration_;
+  if (ShowResult_->PrepareAnime(*case_, problem, restore)) {
+    applyChartTexts();
+    central_->setCurrentIndex(1);
+    if (restore) ShowResult_->DisplayIt();  // after a run its final figure stays
+    panel0_->setText("  " + Q(case_->Comment));
+  }
+  updateViewerControls();
+  if (!problem.isEmpty()) options_.prompts->inform(this, problem);
 }
 
 void MainWindow::About() {
@@ -568,6 +672,7 @@ void MainWindow::Execute(bool graph) {
   if (running()) return;
   if (ShowRunRefusals()) return;
   Case& c = *case_;
+  ShowResult_->close();
   c.Graph = graph ? 1 : 0;
   panel0_->setText(msg_[2]);
   applyChartTexts();
@@ -594,6 +699,10 @@ void MainWindow::onRunFinished(bool ok, const QString& message) {
   if (!runMessages_.isEmpty() && !closing_)
     options_.prompts->inform(this, runMessages_.join('\n'));
   runMessages_.clear();
+  // A run that recorded profiles can be replayed at once.
+  if (ok && !closing_ && case_->Rec == 1 && case_->Mode != 2 &&
+      QFileInfo::exists(Q(RecordFile(case_->CaseName, 1).string())))
+    openFilm(false);
   emit runFinished(ok);
 }
 

@@ -154,14 +154,18 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
   f.QL = qlKept;
   f.QV = qvKept;
 
-  const int last = static_cast<int>(f.Time.size()) - 1;
+  // A series may be shorter than the times (a replay without observation points).
   const double* t = f.Time.data();
-  ch.HistoryDraw(t, f.WTime1.data(), 0, last, -0.6, 0.4, 0xFF0000);
-  if (s.Solute) ch.HistoryDraw(t, f.CTime1.data(), 0, last, -12, 8, 0x009090);
-  if (s.Heat) ch.HistoryDraw(t, f.TTime1.data(), 0, last, -60, 40, 0x0080FF);
-  ch.HistoryDraw(t, f.QL_bot.data(), 0, last, -60, 40, 0x800000);
-  ch.HistoryDraw(t, f.Evap.data(), 0, last, -60, 40, 0xFFFF00);
-  ch.HistoryDraw(t, f.PTime1.data(), 0, last, -600, 400, 0x808000);
+  auto series = [&](const std::vector<double>& v, double ymin, double ymax, int colour) {
+    const int last = static_cast<int>(std::min(f.Time.size(), v.size())) - 1;
+    ch.HistoryDraw(t, v.data(), 0, last, ymin, ymax, colour);
+  };
+  series(f.WTime1, -0.6, 0.4, 0xFF0000);
+  if (s.Solute) series(f.CTime1, -12, 8, 0x009090);
+  if (s.Heat) series(f.TTime1, -60, 40, 0x0080FF);
+  series(f.QL_bot, -60, 40, 0x800000);
+  series(f.Evap, -60, 40, 0xFFFF00);
+  series(f.PTime1, -600, 400, 0x808000);
   ch.Report(f.R);
 }
 
