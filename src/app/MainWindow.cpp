@@ -154,8 +154,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   summary_->setReadOnly(true);
   summary_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   // The case summary until a run starts, then the charts of the run.
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(chartView_);
+  auto* scroll = new ChartArea(chartView_);
   scroll->setObjectName("ChartArea");
   central_ = new QStackedWidget(this);
   central_->addWidget(summary_);
@@ -676,8 +675,7 @@ void MainWindow::Execute(bool graph) {
   c.Graph = graph ? 1 : 0;
   panel0_->setText(msg_[2]);
   applyChartTexts();
-  DrawEmptyFigure(chartView_->charts(), c);
-  chartView_->refresh();
+  chartView_->show([s = CaseChartState(c)](TCharts& ch) { DrawEmptyFigure(ch, s); });
   central_->setCurrentIndex(1);
   c.StopCalc = 0;
   runner_->setGraph(c.Graph == 1);
@@ -709,8 +707,10 @@ void MainWindow::onRunFinished(bool ok, const QString& message) {
 // A recording instant of the run: its figure when drawing is on, else a step of the bar.
 void MainWindow::onRecorded() {
   if (const std::shared_ptr<FigureSnapshot> f = runner_->takeSnapshot()) {
-    DrawFigure(chartView_->charts(), *f);
-    chartView_->refresh();
+    chartView_->show([f](TCharts& ch) {
+      FigureSnapshot g = *f;
+      DrawFigure(ch, g);
+    });
     emit figureDrawn(f->S.Time_);
   }
   if (!running() || runner_->recordsExpected() <= 0) return;

@@ -225,6 +225,8 @@ bool TOutputResults::DisplayIt() {
     if (k <= rates_.count()) {
       f.QL_bot.push_back(rates_.QL_bot[k]);
       f.Evap.push_back(rates_.Evap[k]);
+      const double dt = rates_.Time[k] - rates_.Time[k - 1];
+      f.Transp.push_back(dt > 0 ? (rates_.CumT[k] - rates_.CumT[k - 1]) / dt * mmPerDay : 0);
     }
   }
 
@@ -249,8 +251,10 @@ bool TOutputResults::DisplayIt() {
   r.CumTrP = fr.TrRatio > 0 ? fr.CumTr / fr.TrRatio : 0;
   r.CumInfilt = fr.CumInfilt;
 
-  DrawFigure(view_->charts(), f);
-  view_->refresh();
+  view_->show([f](TCharts& ch) {
+    FigureSnapshot g = f;
+    DrawFigure(ch, g);
+  });
   emit frameShown(counter_, time);
   return true;
 }
