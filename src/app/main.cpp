@@ -29,7 +29,7 @@ bool Save(QWidget& window, const QString& png) {
 // `when` = "end" the case runs with graphs first; with a fraction f (0 < f < 1) the picture
 // shows the first figure at or after f · the final time, and the run is then stopped.
 int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const QString& png,
-               const QString& when) {
+               const QString& when, bool graphs) {
   options.autoStart = false;
   options.prompts = std::make_shared<QuietPrompts>();
   tavro::MainWindow window(std::move(options));
@@ -58,7 +58,7 @@ int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const 
   bool runOk = true;
   QObject::connect(&window, &tavro::MainWindow::runFinished, &window,
                    [&](bool ok) { runOk = ok || saved; });  // a stop for the picture is fine
-  window.Execute(true);
+  window.Execute(graphs);
   window.waitForRun();
   if (!saved) written = Save(window, png);
   return written && runOk ? 0 : 1;
@@ -84,14 +84,16 @@ int main(int argc, char** argv) {
       "With --screenshot: run the case with graphs first; WHEN is \"end\", or a fraction of "
       "the final time at which the picture is taken and the run stopped.",
       "WHEN");
-  parser.addOptions({screenshot, caseOption, language, run});
+  const QCommandLineOption noGraphs(
+      "no-graphs", "With --run: run without drawing at each recording instant (only the end).");
+  parser.addOptions({screenshot, caseOption, language, run, noGraphs});
   parser.process(app);
 
   tavro::MainWindowOptions options;
   if (parser.isSet(language)) options.paths.languageFile = parser.value(language);
   if (parser.isSet(screenshot))
     return Screenshot(std::move(options), parser.value(caseOption), parser.value(screenshot),
-                      parser.value(run));
+                      parser.value(run), !parser.isSet(noGraphs));
 
   tavro::MainWindow window(std::move(options));
   return app.exec();
