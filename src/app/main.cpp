@@ -29,7 +29,7 @@ bool Save(QWidget& window, const QString& png) {
 // `when` = "end" the case runs with graphs first; with a fraction f (0 < f < 1) the picture
 // shows the first figure at or after f · the final time, and the run is then stopped.
 int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const QString& png,
-               const QString& when, bool graphs) {
+               const QString& when, bool graphs, const QString& size) {
   options.autoStart = false;
   options.prompts = std::make_shared<QuietPrompts>();
   tavro::MainWindow window(std::move(options));
@@ -37,6 +37,9 @@ int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const 
                                                 "/Examples/Infiltration.in"
                                           : QDir::current().absoluteFilePath(caseFile);
   if (!window.OpenCaseFile(file)) return 1;
+  const QStringList wh = size.split('x');
+  if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+    window.resize(wh[0].toInt(), wh[1].toInt());
   window.show();
   if (when.isEmpty()) return Save(window, png) ? 0 : 1;
 
@@ -86,14 +89,17 @@ int main(int argc, char** argv) {
       "WHEN");
   const QCommandLineOption noGraphs(
       "no-graphs", "With --run: run without drawing at each recording instant (only the end).");
-  parser.addOptions({screenshot, caseOption, language, run, noGraphs});
+  const QCommandLineOption size("size", "With --screenshot: the window's size, e.g. 1600x1000.",
+                                "WxH");
+  parser.addOptions({screenshot, caseOption, language, run, noGraphs, size});
   parser.process(app);
 
   tavro::MainWindowOptions options;
   if (parser.isSet(language)) options.paths.languageFile = parser.value(language);
   if (parser.isSet(screenshot))
     return Screenshot(std::move(options), parser.value(caseOption), parser.value(screenshot),
-                      parser.value(run), !parser.isSet(noGraphs));
+                      parser.value(run), !parser.isSet(noGraphs),
+                      parser.value(size));
 
   tavro::MainWindow window(std::move(options));
   return app.exec();

@@ -220,13 +220,19 @@ void TCharts::Profile() {
   int row = 0;
   auto lowerAxis = [&](AxisRange r, QColor colour, const QString& title, int titleX) {
     const int y = y0 + H + 2 + row * a(36);
+    // The end labels stay within the frame's width, clear of the depth labels; when two
+    // labels would touch, only every other division is labelled.
+    QString l[7];
+    int left[7], width[7];
     for (int i = 0; i <= 6; ++i) {
-      const QString l = Short(r.lo + i * r.step(6));
-      // The end labels stay within the frame's width, clear of the depth labels.
-      const int w = lfm.horizontalAdvance(l);
-      const int x = i == 0 ? x0 + 1 : i == 6 ? x0 + W - w : x0 + i * div - w / 2;
-      text(p, x, y, l, colour);
+      l[i] = Short(r.lo + i * r.step(6));
+      width[i] = lfm.horizontalAdvance(l[i]);
+      left[i] = i == 0 ? x0 + 1 : i == 6 ? x0 + W - width[i] : x0 + i * div - width[i] / 2;
     }
+    int every = 1;
+    for (int i = 0; i < 6; ++i)
+      if (left[i] + width[i] + lfm.horizontalAdvance(" ") > left[i + 1]) every = 2;
+    for (int i = 0; i <= 6; i += every) text(p, left[i], y, l[i], colour);
     hyper(p, title, x0 + a(titleX), y + a(17), 1, colour);
     ++row;
   };

@@ -78,6 +78,23 @@ class FigureWindowTest : public QObject {
     QVERIFY(HasInk(ch.image(), QRect(fr.x0 + 1, fr.y0 + 1, fr.w - 2, fr.h - 2)));
   }
 
+  // A larger window scales the surface up, keeping its shape, and the figure is drawn again
+  // at that size.
+  void theChartsGrowWithTheWindow() {
+    Fixture fx;
+    fx.w->show();
+    fx.w->Execute(true);
+    fx.w->waitForRun();
+    fx.w->resize(2200, 1500);
+    tavro::TCharts& ch = fx.w->chartView()->charts();
+    QTRY_VERIFY(ch.Adjuster >= 1.5);
+    QCOMPARE(ch.image().width(), static_cast<int>(1000 * ch.Adjuster));
+    QCOMPARE(ch.image().height(), static_cast<int>(600 * ch.Adjuster));
+    const auto fr = ch.depthFrame();
+    QCOMPARE(fr.h, static_cast<int>(225 * ch.Adjuster));
+    QVERIFY(HasInk(ch.image(), QRect(fr.x0 + 1, fr.y0 + 1, fr.w - 2, fr.h - 2)));
+  }
+
   void onlyTheFinalFigureWhenDrawingIsOff() {
     Fixture fx;
     QSignalSpy drawn(fx.w.get(), &MainWindow::figureDrawn);
