@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSettings>
@@ -30,6 +32,7 @@
 #include "dialogs/MyMsgDlg.h"
 #include "dialogs/Recent.h"
 #include "materials/SoilPlantFiles.h"
+#include "results/Export.h"
 #include "util/NumberFormat.h"
 #include "util/Paths.h"
 
@@ -84,6 +87,7 @@ constexpr Text FixedTexts[] = {
     {"IPlant", "Plant Properties"},
     {"IIrg", "&Optimization of Irrigation Amount"},
     {"OutflowAndPressure", "&Outflow and Pressure"},
+    {"ExportFigure", "&Export Figure..."},
 };
 constexpr Text HintTexts[] = {
     {"ToolButton1", "Load information file"},      {"ToolButton2", "Save current informations"},
@@ -280,7 +284,9 @@ void MainWindow::buildMenus() {
   QMenu* file = addMenu(nullptr, "File1");
   connect(addCommand(file, "Open1"), &QAction::triggered, this, &MainWindow::OpenCase);
   connect(addCommand(file, "SaveAs1"), &QAction::triggered, this, [this] { SaveInformations(); });
-  addCommand(file, "Print1");  // no action, as always
+  connect(addCommand(file, "Print1"), &QAction::triggered, this, &MainWindow::Print);
+  connect(addCommand(file, "ExportFigure"), &QAction::triggered, this, &MainWindow::ExportFigure);
+  action("Print1")->setShortcut(QKeySequence::Print);
   file->addSeparator();
   connect(addCommand(file, "Exit1"), &QAction::triggered, this, &QWidget::close);
   action("Open1")->setShortcut(QKeySequence::Open);
@@ -480,6 +486,24 @@ void MainWindow::updateViewerControls() {
   action("AnimatedFigure1")->setEnabled(idle);
   action("ConvertToRate")->setEnabled(idle);
   animeCounter_->setEnabled(film);
+}
+
+void MainWindow::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(Q(ExtractFileName(case_->CaseName)));
+  QPrintDialog dialog(&printer, this);
+  if (options_.prompts->showModal(dialog) != QDialog::Accepted) return;
+  if (!PrintFigure(printer, chartView_->charts().image(), Q(CaseSummary(*case_))))
+    options_.prompts->inform(this, "The figure could not be printed.");
+}
+
+void MainWindow::ExportFigure() {
+  const QString file = options_.prompts->saveFigureFile(
+      this, Q(case_->BaseDir), Q(ExtractFileName(case_->CaseName)) + "_figure.png");
+  if (file.isEmpty()) return;
+  const QString problem = tavro::ExportFigure(chartView_->charts().image(), file);
+  if (!problem.isEmpty()) options_.prompts->inform(this, problem);
 }
 
 void MainWindow::PrepareAnime() {

@@ -68,6 +68,10 @@ class MainWindow : public QMainWindow {
   void StopRun();
   void Language();
   void About();
+  // File ▸ Print: the figure (with its report) and the case summary through a printer.
+  void Print();
+  // File ▸ Export Figure: the figure as a PNG, SVG or PDF file.
+  void ExportFigure();
   // "Animated Figure": opens the film of the case's records and shows its first frame.
   void PrepareAnime();
   TOutputResults& showResult() { return *ShowResult_; }

@@ -23,6 +23,8 @@ class Prompts {
   virtual QString saveCaseFile(QWidget* parent, const QString& folder, const QString& proposed) = 0;
   // Shows a modal dialog (the recent-files dialog, the about box); returns its result.
   virtual int showModal(QDialog& dialog);
+  // A picture file (.png, .svg or .pdf) to write the figure to; "" when cancelled.
+  virtual QString saveFigureFile(QWidget* parent, const QString& folder, const QString& proposed);
 };
 
 // Message boxes and file dialogs.
