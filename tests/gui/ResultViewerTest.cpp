@@ -188,6 +188,22 @@ class ResultViewerTest : public QObject {
     QCOMPARE(ReadText(r.cases + "/Infiltration_rates.csv").count('\n'), 2 + 48);
   }
 
+  // A record of another grid (or a damaged one) stops the film with a message; the film
+  // never reads past its node limit.
+  void aRecordOfAnotherGridIsRefused() {
+    RunInfiltration r;
+    r.w->action("AnimatedFigure1")->trigger();
+    WriteText(r.history + "/Infiltration_002.csv",
+              "00000002.0000, 0.5, 1, 0, 0, 0, 0, 0, 0, 0, 0\nz(cm), VWC\n"
+              " 5.00, 0.3, -100.0, 20.0, 0, 0, 0, 0\n");
+    r.w->action("tbStepForward")->trigger();
+    QVERIFY(r.prompts->told.isEmpty());
+    r.w->action("tbStepForward")->trigger();
+    QCOMPARE(r.prompts->told.size(), 1);
+    QVERIFY2(r.prompts->told[0].contains("another grid"), qPrintable(r.prompts->told[0]));
+    QCOMPARE(r.w->animeCounter()->text(), QString("1"));  // the frame before stays shown
+  }
+
   // No observation point, no observation file: the film plays with empty series.
   void aCaseWithoutObservationPointsPlays() {
     RunInfiltration r([](QByteArray& text) {
