@@ -109,12 +109,22 @@ AxisRange ExtendRange(double lo, double hi, double dmin, double dmax, int divisi
   const double need = std::max(hi, dmax - slack), low = std::min(lo, dmin + slack);
   const double base = (hi - lo) / divisions;
   const double decade = std::pow(10.0, std::floor(std::log10(base)));
+  // The written end that the data do not pass stays an end where it can: a column that
+  // only wets keeps 0 cm at the right of the pressure axis, a salt that only gathers keeps
+  // 0 at the left of the concentration axis.
+  const bool keepLow = dmin >= lo - slack;
   for (double p = decade; std::isfinite(p) && p < 1e300; p *= 10)
-    for (double m : {1.0, 2.0, 2.5, 5.0}) {
+    for (double m : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}) {
       const double step = m * p;
       if (step < base) continue;
-      const double top = std::ceil(need / step - 1e-9) * step;
-      if (top - divisions * step <= low + 1e-9 * step) return {top - divisions * step, top};
+      if (keepLow) {
+        const double bottom = std::floor(lo / step + 1e-9) * step;
+        if (bottom + divisions * step >= need - 1e-9 * step)
+          return {bottom, bottom + divisions * step};
+      } else {
+        const double top = std::ceil(need / step - 1e-9) * step;
+        if (top - divisions * step <= low + 1e-9 * step) return {top - divisions * step, top};
+      }
     }
   return {lo, hi};
 }

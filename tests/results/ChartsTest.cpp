@@ -316,10 +316,11 @@ class ChartsTest : public QObject {
     const double nan = std::nan("");
     QTest::newRow("inside") << -100.0 << 0.0 << -50.0 << -1.0 << 10 << -100.0 << 0.0;
     QTest::newRow("just past an end") << -100.0 << 0.0 << -100.3 << 0.4 << 10 << -100.0 << 0.0;
-    QTest::newRow("rain of 120 mm/d") << -100.0 << 0.0 << -120.0 << 0.0 << 10 << -200.0 << 0.0;
-    QTest::newRow("upward flow") << -100.0 << 0.0 << -30.0 << 12.0 << 10 << -180.0 << 20.0;
-    QTest::newRow("frozen column (degC)") << -10.0 << 50.0 << -12.0 << 5.0 << 6 << -60.0 << 60.0;
-    QTest::newRow("dry soil (cm)") << -900.0 << 0.0 << -2000.0 << -100.0 << 6 << -3000.0 << 0.0;
+    QTest::newRow("rain of 120 mm/d") << -100.0 << 0.0 << -120.0 << 0.0 << 10 << -150.0 << 0.0;
+    QTest::newRow("upward flow") << -100.0 << 0.0 << -30.0 << 12.0 << 10 << -105.0 << 45.0;
+    QTest::newRow("frozen column (degC)") << -10.0 << 50.0 << -12.0 << 5.0 << 6 << -30.0 << 60.0;
+    QTest::newRow("dry soil (cm)") << -900.0 << 0.0 << -2000.0 << -100.0 << 6 << -2400.0 << 0.0;
+    QTest::newRow("salt crust (mg/cm3)") << 0.0 << 255.0 << 100.0 << 310.0 << 6 << 0.0 << 360.0;
     QTest::newRow("no data") << -150.0 << 0.0 << nan << nan << 6 << -150.0 << 0.0;
   }
   void axisGrowsForTheData() {
@@ -363,7 +364,7 @@ class ChartsTest : public QObject {
     TCharts ch;
     DrawFigure(ch, f);
     const QImage& img = ch.image();
-    QCOMPARE(ch.fluxMin(), -200.0);
+    QCOMPARE(ch.fluxMin(), -150.0);
     const auto flux = ch.fluxFrame();
     const int x120 = ValueToX(-120, ch.fluxMin(), ch.fluxMax(), flux.x0, flux.w);
     bool navy = false;
