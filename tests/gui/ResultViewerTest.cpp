@@ -136,6 +136,26 @@ class ResultViewerTest : public QObject {
     QVERIFY(r.w->action("Play_or_Stop")->isEnabled());
   }
 
+  // Watch Anime in the recent-cases dialog opens the case straight into its film.
+  void watchAnimeFromTheRecentCases() {
+    RunInfiltration r;
+    QVERIFY(tavro::KeepHistory(r.w->currentCase().CaseName).ok);
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->modal = [](QDialog& d) {
+      static_cast<tavro::TRecentFile&>(d).btnAnime()->click();
+      return d.result();
+    };
+    tavro::MainWindowOptions o = TestOptions(r.f, prompts, std::make_shared<ScriptedPages>());
+    o.materials = nullptr;
+    MainWindow w(o);
+    w.Timer1Timer();
+    QVERIFY2(prompts->told.isEmpty(), qPrintable(prompts->told.join('\n')));
+    QVERIFY(prompts->asked.isEmpty());  // no wizard, no run
+    QVERIFY(w.showResult().prepared());
+    QCOMPARE(w.animeCounter()->text(), QString("0"));
+    QVERIFY(!QFileInfo::exists(r.archive));
+  }
+
   void aCorruptArchiveIsKeptWithAMessage() {
     RunInfiltration r;
     tavro::DeleteHistoryFiles(r.w->currentCase().CaseName);
