@@ -445,6 +445,7 @@ void TCharts::History() {
     entry(Navy, Qt::SolidLine, " - [r][i]q[_][.] l bot[ ][-][a] (mm/d)", Navy);
     entry(Aqua, Qt::SolidLine, "[r][i]E[ ][a] (mm/d)", Qt::black);
     if (S.Plant) entry(Bgr(0x008000), Qt::SolidLine, "[r][i]T[_][.]r[-][a] (mm/d)", Bgr(0x008000));
+    if (S.BottomHead) entry(Teal, Qt::DashLine, "[r]ψ[i][_] bot[-]", Teal);
   } else {
     p.setPen(Solid(Blue));
     p.drawLine(xLeg - 25, y0 + H / 5 + 8, xLeg + 5, y0 + H / 5 + 8);

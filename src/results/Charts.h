@@ -79,6 +79,7 @@ struct ChartState {
   double QLBottom = 0;    // QL[N] in display units
   double PBottom = 0;     // P[N], cm
   bool Plant = false;     // a crop transpires (ABC_type >= 4)
+  bool BottomHead = false;  // the bottom head follows a series (L_BC_type 4)
 
   // Axes grown to show the data (set from the data by DrawFigure; the written ranges
   // otherwise). Profiles: pressure head (cm), temperature (degC), concentration, flux (mm/d).

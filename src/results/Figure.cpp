@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "case/Case.h"
+#include "engine/SeriesInterpolation.h"
 #include "engine/Simulator.h"
 
 namespace tavro {
@@ -48,6 +49,7 @@ ChartState CaseChartState(const Case& c) {
   s.Z_obs1 = c.NumObs >= 1 ? c.Z_obs[1] : 0;
   s.T_unit = c.T_unit;
   s.Plant = c.ABC_type >= 4;
+  s.BottomHead = c.Mode == 1 && c.L_BC_type == 4;
   return s;
 }
 
@@ -124,6 +126,12 @@ FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
     const double dt = k > 0 ? c.Time[k] - c.Time[k - 1] : 0;
     f.Transp.push_back(dt > 0 ? (c.CumT[k] - c.CumT[k - 1]) / dt * perDay : 0);
   }
+  if (s.BottomHead && c.NumPBotData > 0) {
+    int pointer = 0;
+    for (int k = f.first; k <= last; ++k)
+      f.PBot.push_back(
+          InterpolateSeries(c.T_P_bot, c.PBot, c.NumPBotData, pointer, c.Time[k], c.PBot[0]));
+  }
 
   ReportState& r = f.R;
   r.Time_in_a_day = sim.Time_in_a_day;
@@ -176,7 +184,7 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
     s.HConc = s.Solute ? Factor(8, {&f.CTime1}) : 1;
     s.HTemp = s.Heat ? Factor(40, {&f.TTime1}) : 1;
     s.HTempMin = s.Heat ? std::fmin(0, Extent(f.TTime1, 0, f.TTime1.size()).first) : 0;
-    s.HPsi = Factor(400, {&f.PTime1});
+    s.HPsi = Factor(400, {&f.PTime1, &f.PBot});
     s.Extended = true;
   }
   ch.S = s;
@@ -213,9 +221,10 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
 
   // A series may be shorter than the times (a replay without observation points).
   const double* t = f.Time.data();
-  auto series = [&](const std::vector<double>& v, double ymin, double ymax, int colour) {
+  auto series = [&](const std::vector<double>& v, double ymin, double ymax, int colour,
+                    Qt::PenStyle style = Qt::SolidLine) {
     const int last = static_cast<int>(std::min(f.Time.size(), v.size())) - 1;
-    ch.HistoryDraw(t, v.data(), 0, last, ymin, ymax, colour);
+    ch.HistoryDraw(t, v.data(), 0, last, ymin, ymax, colour, style);
   };
   series(f.WTime1, -0.6 * s.HWater, 0.4 * s.HWater, 0xFF0000);
   if (s.Solute) series(f.CTime1, -12 * s.HConc, 8 * s.HConc, 0x009090);
@@ -224,6 +233,7 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
   series(f.Evap, -60 * s.HFlux, 40 * s.HFlux, 0xFFFF00);
   if (s.Plant) series(f.Transp, -60 * s.HFlux, 40 * s.HFlux, 0x008000);
   series(f.PTime1, -600 * s.HPsi, 400 * s.HPsi, 0x808000);
+  series(f.PBot, -600 * s.HPsi, 400 * s.HPsi, 0x808000, Qt::DashLine);
   ch.Report(f.R);
 }
 

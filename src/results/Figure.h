@@ -21,6 +21,7 @@ struct FigureSnapshot {
   // Recorded series from the first drawn record to Counter (index 0 is the first record).
   std::vector<double> Time, WTime1, CTime1, TTime1, PTime1, QL_bot, Evap;
   std::vector<double> Transp;  // transpiration rate over the interval before each record, mm/d
+  std::vector<double> PBot;    // prescribed bottom head at each record (cm); empty without one
   int first = 0;  // record number of index 0
 };
 

@@ -6,6 +6,7 @@
 
 #include "case/Case.h"
 #include "case/History.h"
+#include "engine/SeriesInterpolation.h"
 #include "results/ChartView.h"
 #include "results/Figure.h"
 #include "util/FileIO.h"
@@ -73,6 +74,13 @@ void TOutputResults::loadSeries() {
     if (c.NumObs >= 1)
       observation_ = ReadNumberRows(c.CaseName + "_observation1.csv", 6, MaxRecords);
     rates_ = ConvertToRate(c.CaseName + "_flux.csv", c.T_unit, MaxRecords);
+    tPBot_.clear();
+    pBot_.clear();
+    if (c.Mode == 1 && c.L_BC_type == 4)
+      for (const auto& row : ReadNumberRows(c.FL_P_bot, 2, 2001)) {
+        tPBot_.push_back(row[0]);
+        pBot_.push_back(row[1]);
+      }
   } catch (const std::exception& e) {
     emit problem(e.what());
   }
@@ -228,6 +236,13 @@ bool TOutputResults::DisplayIt() {
       const double dt = rates_.Time[k] - rates_.Time[k - 1];
       f.Transp.push_back(dt > 0 ? (rates_.CumT[k] - rates_.CumT[k - 1]) / dt * mmPerDay : 0);
     }
+  }
+
+  if (!pBot_.empty()) {
+    int pointer = 0;
+    const int count = static_cast<int>(pBot_.size()) - 1;
+    for (double t : f.Time)
+      f.PBot.push_back(InterpolateSeries(tPBot_, pBot_, count, pointer, t, pBot_[0]));
   }
 
   ReportState& r = f.R;

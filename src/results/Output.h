@@ -74,6 +74,7 @@ class TOutputResults : public QObject {
   int counter_ = 0, lastFrame_ = 0, nodes_ = 0;
   bool goAhead_ = true, fast_ = false;
   std::vector<std::vector<double>> observation_;  // rows of NAME_observation1.csv
+  std::vector<double> tPBot_, pBot_;  // the bottom-head series of the case, when it has one
   RateSeries rates_;
 };
 

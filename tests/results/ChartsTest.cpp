@@ -354,6 +354,19 @@ class ChartsTest : public QObject {
     QCOMPARE(HistoryFactor(top, dmin, dmax), factor);
   }
 
+  // A prescribed bottom head is drawn (teal, dashed) in the history with ψ's scale.
+  void bottomHeadInTheHistory() {
+    for (bool bottomHead : {false, true}) {
+      FigureSnapshot f = SmallSnapshot();
+      f.PTime1.clear();
+      f.S.BottomHead = bottomHead;
+      if (bottomHead) f.PBot = {-100, -90, -80, -70};
+      TCharts ch;
+      DrawFigure(ch, f);
+      QCOMPARE(HasColour(ch.image(), ch.historyFrame(), 0x808000), bottomHead);
+    }
+  }
+
   // Off-scale data widen the axes: the rain's flux and a very dry head are drawn inside
   // their frames, and no curve leaves its frame.
   void curvesStayInsideTheirFrames() {
