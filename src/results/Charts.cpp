@@ -255,6 +255,9 @@ void TCharts::Profile() {
   else
     lowerAxis(S.Extended ? S.PressureAxis : AxisRange{S.PBottom > -150 ? -150.0 : -900.0, 0},
               Grey, MSG[10], 95);
+  // The crop's uptake has the second row when the salt does not need it.
+  if (row < 2 && S.UptakeAxis.hi > S.UptakeAxis.lo)
+    lowerAxis(S.UptakeAxis, Bgr(0x008000), "Root water uptake (1/d)", 80);
 
   const double zMax = DepthRange(S.Z_LB);
   p.setPen(Solid(Qt::black));

@@ -85,6 +85,7 @@ struct ChartState {
   // otherwise). Profiles: pressure head (cm), temperature (degC), concentration, flux (mm/d).
   AxisRange PressureAxis{-150, 0}, TemperatureAxis{-10, 50}, ConcentrationAxis{0, 6};
   AxisRange FluxAxis{0, 0};  // {0, 0}: the written flux range
+  AxisRange UptakeAxis{0, 0};  // root water uptake (1/d); {0, 0}: no uptake to show
   bool Extended = false;     // the ranges above come from the data
   // History scales: factors of the written scales, and the lowest temperature shown.
   double HFlux = 1, HWater = 1, HConc = 1, HTemp = 1, HPsi = 1;

@@ -180,6 +180,12 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
     const double written[2] = {s.ABC_type == 1 ? -100.0 : -60.0, s.ABC_type == 1 ? 0.0 : 40.0};
     s.FluxAxis = ExtendRange(written[0], written[1], std::fmin(lLo, vLo), std::fmax(lHi, vHi), 10);
     s.HFlux = Factor(40, {&f.QL_bot, &f.Evap, s.Plant ? &f.Transp : &f.Evap});
+    // Root uptake in 1/d on its own axis (the sinks are per time unit).
+    const double perDay = 86400.0 / s.T_unit;
+    auto [u1, u2] = Extent(f.Swp, 1, n, perDay);
+    auto [r1, r2] = Extent(f.Swr, 1, n, perDay);
+    const double uMax = std::fmax(std::fmax(u2, r2), std::fmax(-u1, -r1));
+    s.UptakeAxis = s.Plant && uMax > 0 ? ExtendRange(0, 0.06, 0, uMax, 6) : AxisRange{0, 0};
     s.HWater = Factor(0.4, {&f.WTime1});
     s.HConc = s.Solute ? Factor(8, {&f.CTime1}) : 1;
     s.HTemp = s.Heat ? Factor(40, {&f.TTime1}) : 1;
@@ -191,8 +197,16 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
   ch.ClipCurves = true;
   ch.Profile();
   ch.DrawProfile(f.W.data(), zc, n, 0, 0.6, 0xFF0000);
-  ch.DrawProfile(f.Swp.data(), zc, n, 0, s.T_unit / 10.0, 0x808000);
-  ch.DrawProfile(f.Swr.data(), zc, n, 0, s.T_unit / 10.0, 0x008000);
+  if (s.UptakeAxis.hi > s.UptakeAxis.lo) {
+    const double toUnit = s.T_unit / 86400.0;
+    ch.DrawProfile(f.Swp.data(), zc, n, s.UptakeAxis.lo * toUnit, s.UptakeAxis.hi * toUnit,
+                   0x808000);
+    ch.DrawProfile(f.Swr.data(), zc, n, s.UptakeAxis.lo * toUnit, s.UptakeAxis.hi * toUnit,
+                   0x008000);
+  } else {
+    ch.DrawProfile(f.Swp.data(), zc, n, 0, s.T_unit / 10.0, 0x808000);
+    ch.DrawProfile(f.Swr.data(), zc, n, 0, s.T_unit / 10.0, 0x008000);
+  }
   if (f.WIce[1] > 0 || f.WIce[n / 2] > 0 || f.WIce[n] > 0)
     ch.DrawProfile(f.WIce.data(), zc, n, 0, 0.6, 0x800000);
   if (s.Solute)

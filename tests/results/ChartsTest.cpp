@@ -354,6 +354,17 @@ class ChartsTest : public QObject {
     QCOMPARE(HistoryFactor(top, dmin, dmax), factor);
   }
 
+  // A crop's root uptake (a few hundredths per day) gets an axis of its own and shows.
+  void rootUptakeShows() {
+    FigureSnapshot f = SmallSnapshot();
+    f.S.Plant = true;
+    f.Swr = {0, 0.02 / 24, 0.01 / 24, 0, 0, 0};  // per hour
+    TCharts ch;
+    DrawFigure(ch, f);
+    QCOMPARE(ch.S.UptakeAxis.hi, 0.06);
+    QVERIFY(HasColour(ch.image(), ch.depthFrame(), 0x008000));
+  }
+
   // A prescribed bottom head is drawn (teal, dashed) in the history with ψ's scale.
   void bottomHeadInTheHistory() {
     for (bool bottomHead : {false, true}) {
