@@ -404,13 +404,26 @@ void TCharts::History() {
       text(p, x + 1, yZero + 1, RJ(QString::number(i * 4), 2), Qt::black);
     }
   } else {
-    const int div = W / std::min(nDay, 10);
-    p.setPen(Dotted(Silver));
-    // Only the divisions inside the frame: later days would fall right of it.
-    for (int i = 0; i <= std::min(nDay, 10); ++i)
-      p.drawLine(x0 + i * div, y0, x0 + i * div, y0 + H);
-    for (int d = d0; d <= nDay; ++d)
-      text(p, x0 + div * (d - d0) - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
+    const double perDay = 86400 / S.T_unit, xmax = perDay * nDay;
+    if (S.Mode == 1 && std::isfinite(S.HistoryStart) && S.HistoryStart < xmax) {
+      // Each day where the curves put it (they run from the first drawn record to the
+      // end of the last day), so that the labels line up once the window scrolls.
+      const double xmin = S.HistoryStart;
+      for (int d = static_cast<int>(std::ceil(xmin / perDay - 1e-9)); d <= nDay; ++d) {
+        const int x = ValueToX(d * perDay, xmin, xmax, x0, W);
+        p.setPen(Dotted(Silver));
+        p.drawLine(x, y0, x, y0 + H);
+        text(p, x - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
+      }
+    } else {
+      const int div = W / std::min(nDay, 10);
+      p.setPen(Dotted(Silver));
+      // Only the divisions inside the frame: later days would fall right of it.
+      for (int i = 0; i <= std::min(nDay, 10); ++i)
+        p.drawLine(x0 + i * div, y0, x0 + i * div, y0 + H);
+      for (int d = d0; d <= nDay; ++d)
+        text(p, x0 + div * (d - d0) - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
+    }
     if (prediction) {
       timeTitleX = x0 + W - fm.horizontalAdvance(MSG[18]);
       text(p, timeTitleX, yBelow, MSG[18], Qt::black);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <limits>
 
 #include "components/HyperText.h"
 
@@ -90,6 +91,9 @@ struct ChartState {
   // History scales: factors of the written scales, and the lowest temperature shown.
   double HFlux = 1, HWater = 1, HConc = 1, HTemp = 1, HPsi = 1;
   double HTempMin = 0;
+  // Time of the first record the history draws (NaN: none drawn yet); the day labels
+  // follow the curves' mapping from it.
+  double HistoryStart = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Values of the simulation report beyond ChartState.

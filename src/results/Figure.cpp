@@ -192,6 +192,7 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
     s.HTempMin = s.Heat ? std::fmin(0, Extent(f.TTime1, 0, f.TTime1.size()).first) : 0;
     s.HPsi = Factor(400, {&f.PTime1, &f.PBot});
     s.Extended = true;
+    if (!f.Time.empty()) s.HistoryStart = f.Time.front();
   }
   ch.S = s;
   ch.ClipCurves = true;

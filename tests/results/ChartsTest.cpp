@@ -365,6 +365,28 @@ class ChartsTest : public QObject {
     QVERIFY(HasColour(ch.image(), ch.depthFrame(), 0x008000));
   }
 
+  // Past day nine the history shows about the last nine days; each day's line sits where
+  // the curves put that time.
+  void historyDaysFollowTheCurves() {
+    FigureSnapshot f = SmallSnapshot();
+    f.S.Time_ = 432;  // 18 days of hours
+    f.S.Counter = 432;
+    f.Time.clear();
+    for (int k = 217; k <= 432; ++k) f.Time.push_back(k);
+    f.WTime1 = f.CTime1 = f.TTime1 = f.PTime1 = f.QL_bot = f.Evap =
+        std::vector<double>(f.Time.size(), 0);
+    TCharts ch;
+    DrawFigure(ch, f);
+    const auto fr = ch.historyFrame();
+    auto silverAt = [&](int x) {
+      for (int y = fr.y0 + 2; y < fr.y0 + fr.h / 10 - 2; ++y)
+        if (IsColour(ch.image(), x, y, 0xC0C0C0)) return true;
+      return false;
+    };
+    QVERIFY(silverAt(ValueToX(240, 217, 432, fr.x0, fr.w)));  // day 10
+    QVERIFY(!silverAt(fr.x0 + fr.w / 10));
+  }
+
   // A prescribed bottom head is drawn (teal, dashed) in the history with ψ's scale.
   void bottomHeadInTheHistory() {
     for (bool bottomHead : {false, true}) {
