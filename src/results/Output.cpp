@@ -56,8 +56,13 @@ bool TOutputResults::PrepareAnime(const Case& c, QString& problem, bool restore)
     return false;
   }
   film_ = std::make_unique<Case>(c);
+  // The film runs over the records there are, and no further than the case's final time:
+  // records beyond it come from an earlier, longer run.
+  int end = MaxRecords;
+  if (c.Int_rec > 0 && c.T_end > 0)
+    end = static_cast<int>(std::min<double>(MaxRecords, std::ceil(c.T_end / c.Int_rec - 1e-9)));
   lastFrame_ = 0;
-  while (lastFrame_ < MaxRecords && QFileInfo::exists(Q(RecordFile(c.CaseName, lastFrame_ + 1).string())))
+  while (lastFrame_ < end && QFileInfo::exists(Q(RecordFile(c.CaseName, lastFrame_ + 1).string())))
     ++lastFrame_;
   loadSeries();
   counter_ = 0;

@@ -172,6 +172,7 @@ class ResultViewerTest : public QObject {
   // rewind keep the timer above its floor, and the case keeps its final time.
   void playingStepsThroughTheRecordsAndLeavesTheCase() {
     RunInfiltration r;
+    WriteText(r.history + "/Infiltration_049.csv", "a record of an earlier, longer run");
     r.w->action("AnimatedFigure1")->trigger();
     QCOMPARE(r.film().LastFrame(), 48);
     r.w->action("Play_or_Stop")->trigger();
