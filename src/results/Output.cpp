@@ -39,7 +39,9 @@ void TOutputResults::close() {
 bool TOutputResults::PrepareAnime(const Case& c, QString& problem, bool restore) {
   close();
   problem.clear();
-  if (restore) {
+  // Loose records are the latest run's: an archive beside them holds an earlier run, which
+  // stays packed (closing with Yes replaces it).
+  if (restore && !QFileInfo::exists(Q(RecordFile(c.CaseName, 1).string()))) {
     const HistoryOutcome restored = RestoreHistory(c.CaseName);
     if (!restored.ok) problem = Q(restored.message);
   }

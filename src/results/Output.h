@@ -25,8 +25,8 @@ class TOutputResults : public QObject {
   explicit TOutputResults(ChartView* view, QObject* parent = nullptr);
   ~TOutputResults() override;
 
-  // Restores the case's archive into History/ (`restore`; right after a run the loose
-  // records are the run's own), reads the observation and flux files and starts the film
+  // Restores the case's archive into History/ (`restore`, and only when the case has no
+  // loose records: those are the latest run's), reads the observation and flux files and starts the film
   // at record 0. False when the case has no records to show; `problem` says why, or
   // what went wrong with the archive.
   bool PrepareAnime(const Case& c, QString& problem, bool restore = true);

@@ -156,6 +156,24 @@ class ResultViewerTest : public QObject {
     QVERIFY(!QFileInfo::exists(r.archive));
   }
 
+  // After a new run the loose records are shown; an earlier run's archive stays packed.
+  void theLatestRunIsShownBesideAnOlderArchive() {
+    RunInfiltration r;
+    const QString record = ReadText(r.history + "/Infiltration_003.csv");
+    WriteText(r.archive, "");
+    {
+      int err = 0;
+      zip_t* z = zip_open(r.archive.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+      const char old[] = "an earlier run";
+      zip_file_add(z, "Infiltration_003.csv", zip_source_buffer(z, old, sizeof old - 1, 0), 0);
+      QCOMPARE(zip_close(z), 0);
+    }
+    r.w->action("AnimatedFigure1")->trigger();
+    QVERIFY(r.film().prepared());
+    QCOMPARE(ReadText(r.history + "/Infiltration_003.csv"), record);
+    QVERIFY(QFileInfo::exists(r.archive));
+  }
+
   void aCorruptArchiveIsKeptWithAMessage() {
     RunInfiltration r;
     tavro::DeleteHistoryFiles(r.w->currentCase().CaseName);
