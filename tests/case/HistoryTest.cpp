@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <map>
+#include <vector>
 
 #include "../materials/TempFolder.h"
 #include "case/History.h"
@@ -150,10 +151,13 @@ TEST(History, ACorruptArchiveIsKeptWithAMessage) {
 // Names that would put a file anywhere but in History/ are refused, the good entries
 // still come out, and the archive stays for a look.
 TEST(History, EntriesNamingOtherPlacesAreRefused) {
-  for (const std::string bad : {"../escaped.csv", "/tmp/tavro_absolute_entry.csv",
-                                "sub/sand_001.csv", "..\\escaped.csv"}) {
-    SCOPED_TRACE(bad);
+  for (int row = 0; row < 4; ++row) {
     TempFolder dir;
+    const std::string absolute = (dir.path() / "absolute.csv").string();
+    const std::vector<std::string> names{"../escaped.csv", absolute, "sub/sand_001.csv",
+                                         "..\\escaped.csv"};
+    const std::string& bad = names[row];
+    SCOPED_TRACE(bad);
     const std::string sand = dir.str() + "/cases/sand";
     fs::create_directories(dir.path() / "cases");
     WriteArchive(tavro::HistoryArchive(sand), {{"sand_000.csv", "zero"}, {bad, "evil"}});
@@ -164,7 +168,7 @@ TEST(History, EntriesNamingOtherPlacesAreRefused) {
     EXPECT_TRUE(fs::exists(tavro::HistoryArchive(sand)));
     EXPECT_FALSE(fs::exists(dir.path() / "escaped.csv"));
     EXPECT_FALSE(fs::exists(dir.path() / "cases/escaped.csv"));
-    EXPECT_FALSE(fs::exists("/tmp/tavro_absolute_entry.csv"));
+    EXPECT_FALSE(fs::exists(absolute));
     EXPECT_FALSE(fs::exists(dir.path() / "cases/History/sub"));
   }
 }
