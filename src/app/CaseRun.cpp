@@ -10,6 +10,19 @@
 
 namespace tavro {
 
+namespace {
+
+// The window's start-up leaves the upper halves of the AVX registers in use, and a new
+// thread inherits that state. The engine's SSE code then pays a state transition on every
+// call into the maths library, which made a run about six times slower than in tavro1d.
+void ClearUpperVectorState() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx")) __asm__ volatile("vzeroupper");
+#endif
+}
+
+}  // namespace
+
 RunResult EngineNotAvailable(const Case&, Host&) {
   return {false,
           "The simulation engine is not available in this build of TAVRO_1D; "
@@ -48,6 +61,7 @@ class CaseRunner::WorkerHost : public SilentHost, public RunDisplay {
     sumBefore_ = sim.AvDt;
     stepsBefore_ = c.NAvDT;
     notify();
+    ClearUpperVectorState();  // after the window's code ran here, before the engine goes on
   }
   void fieldCapacity(double wfc) override { wfc_ = wfc; }
   void status(const std::string& text) override {
@@ -115,6 +129,7 @@ bool CaseRunner::start(std::unique_ptr<Case> work) {
   host_->reset();
   takeSnapshot();
   thread_ = QThread::create([this] {
+    ClearUpperVectorState();
     try {
       result_ = run_(*work_, *host_);
     } catch (const std::exception& e) {

@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSettings>
@@ -25,12 +28,15 @@
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
 #include "case/CheckCase.h"
+#include "case/History.h"
 #include "dialogs/GreetingBox.h"
 #include "dialogs/MyMsgDlg.h"
 #include "dialogs/Recent.h"
 #include "help/HelpContext.h"
 #include "help/HelpWindow.h"
 #include "materials/SoilPlantFiles.h"
+#include "results/Export.h"
+#include "util/NumberFormat.h"
 #include "util/Paths.h"
 
 namespace tavro {
@@ -84,6 +90,7 @@ constexpr Text FixedTexts[] = {
     {"IPlant", "Plant Properties"},
     {"IIrg", "&Optimization of Irrigation Amount"},
     {"OutflowAndPressure", "&Outflow and Pressure"},
+    {"ExportFigure", "&Export Figure..."},
 };
 constexpr Text HintTexts[] = {
     {"ToolButton1", "Load information file"},      {"ToolButton2", "Save current informations"},
@@ -155,6 +162,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   help_ = new help::HelpWindow(Q(case_->ExeDir) + "/Help", this);
   help::InstallHelpKey(this, [this](int context) { help_->ShowContext(context); });
   setProperty(help::HelpContextProperty, help::hcMainWindow);
+  chartView_ = new ChartView;
+  ShowResult_ = std::make_unique<TOutputResults>(chartView_);
   buildMenus();
   buildToolBar();
   buildStatusBar();
@@ -162,15 +171,21 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   summary_->setReadOnly(true);
   summary_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   // The case summary until a run starts, then the charts of the run.
-  chartView_ = new ChartView;
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(chartView_);
+  auto* scroll = new ChartArea(chartView_);
   scroll->setObjectName("ChartArea");
   central_ = new QStackedWidget(this);
   central_->addWidget(summary_);
   central_->addWidget(scroll);
   setCentralWidget(central_);
   connect(runner_.get(), &CaseRunner::recorded, this, &MainWindow::onRecorded);
+  connect(ShowResult_.get(), &TOutputResults::stateChanged, this,
+          &MainWindow::updateViewerControls);
+  connect(ShowResult_.get(), &TOutputResults::frameShown, this, [this](int, double time) {
+    animeCounter_->setText(Q(FloatToStr(time)));
+  });
+  connect(ShowResult_.get(), &TOutputResults::problem, this,
+          [this](const QString& text) { options_.prompts->inform(this, text); });
+  updateViewerControls();
   if (!startupProblem_.isEmpty()) panel0_->setText(startupProblem_);
 
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -189,6 +204,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
 MainWindow::~MainWindow() {
   runner_.reset();  // stops and waits for a run before the case goes
+  ShowResult_.reset();  // before the charts it draws on
 }
 
 DialogContext MainWindow::dialogContext(Case& c) {
@@ -240,10 +256,7 @@ void MainWindow::startDialog(std::unique_ptr<Case> before) {
 // nothing was opened.
 bool MainWindow::afterStartDialog() {
   if (animation_) {
-    if (!ReadCase()) return false;
-    options_.prompts->inform(this,
-                             "The result viewer is not available in this build; "
-                             "the recorded profiles cannot be played back yet.");
+    if (ReadCase()) openFilm(true);
   } else if (case_->CaseName == case_->BaseDir + "/" + "Untitled") {
     panel0_->clear();
     showCaseSummary();
@@ -257,6 +270,8 @@ bool MainWindow::afterStartDialog() {
 
 void MainWindow::OpenCase() {
   if (running()) return;
+  ShowResult_->close();
+  updateViewerControls();
   FileSaveQuery();
   auto before = std::make_unique<Case>(*case_);
   recent_ = std::make_unique<TRecentFile>(*case_, settingsFile(), language_, this);
@@ -280,7 +295,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     runner_->requestStop();
     runner_->wait();
   }
+  ShowResult_->close();
+  TreatHistoryFile();
   event->accept();
+}
+
+void MainWindow::TreatHistoryFile() {
+  const Case& c = *case_;
+  if (c.Rec != 1 || c.CaseName.empty() || !QFileInfo::exists(Q(RecordFile(c.CaseName, 1).string())))
+    return;
+  const auto answer = options_.prompts->ask(this, msg_[4], msg_[3], false);
+  if (answer != Prompts::Answer::Yes) {
+    DeleteHistoryFiles(c.CaseName);
+    return;
+  }
+  // The loose records go only once the archive holds them all.
+  const HistoryOutcome o = KeepHistory(c.CaseName);
+  if (!o.ok) options_.prompts->inform(this, Q(o.message));
 }
 
 // ---------------------------------------------------------------- window parts
@@ -304,7 +335,9 @@ void MainWindow::buildMenus() {
   QMenu* file = addMenu(nullptr, "File1");
   connect(addCommand(file, "Open1"), &QAction::triggered, this, &MainWindow::OpenCase);
   connect(addCommand(file, "SaveAs1"), &QAction::triggered, this, [this] { SaveInformations(); });
-  addCommand(file, "Print1");  // no action, as always
+  connect(addCommand(file, "Print1"), &QAction::triggered, this, &MainWindow::Print);
+  connect(addCommand(file, "ExportFigure"), &QAction::triggered, this, &MainWindow::ExportFigure);
+  action("Print1")->setShortcut(QKeySequence::Print);
   file->addSeparator();
   connect(addCommand(file, "Exit1"), &QAction::triggered, this, &QWidget::close);
   action("Open1")->setShortcut(QKeySequence::Open);
@@ -327,13 +360,21 @@ void MainWindow::buildMenus() {
   actions_.insert("Execute1", execute);
   connect(execute, &QAction::triggered, this, &MainWindow::Perform);
 
-  // The result viewer and its figures come with the results display.
+  // The result viewer; the figure files for the plotting program come later.
   QMenu* output = addMenu(nullptr, "Output");
-  addCommand(output, "ConvertToRate");
+  connect(addCommand(output, "ConvertToRate"), &QAction::triggered, this, [this] {
+    panel0_->setText("  " + TOutputResults::ConvertToRateClick(*case_));
+  });
   addCommand(output, "OutflowAndPressure");
-  QMenu* anim = addMenu(output, "AnimatedFigure1");
-  for (const char* name : {"PlayorStop2", "Slow2", "FastForward2", "Rewind2"})
-    addCommand(anim, name);
+  connect(addCommand(output, "AnimatedFigure1"), &QAction::triggered, this,
+          &MainWindow::PrepareAnime);
+  TOutputResults* v = ShowResult_.get();
+  connect(addCommand(output, "PlayorStop2"), &QAction::triggered, v,
+          &TOutputResults::Play_or_StopClick);
+  connect(addCommand(output, "Slow2"), &QAction::triggered, v, &TOutputResults::SlowClick);
+  connect(addCommand(output, "FastForward2"), &QAction::triggered, v,
+          &TOutputResults::FastForwardClick);
+  connect(addCommand(output, "Rewind2"), &QAction::triggered, v, &TOutputResults::RewindClick);
   addCommand(output, "ShowObservationFigure");
   addCommand(output, "ShowProfileFigure");
   for (QAction* a : output->actions()) a->setEnabled(false);
@@ -357,7 +398,8 @@ void MainWindow::buildToolBar() {
                  {"ToolButton4", QStyle::SP_MediaPlay},
                  {"tbSaveProfile", QStyle::SP_DriveHDIcon}};
   for (const auto& b : buttons) {
-    QAction* a = tools->addAction(style()->standardIcon(b.icon), b.name);
+    QAction* a = new QAction(style()->standardIcon(b.icon), b.name, this);
+    if (b.name != std::string("tbSaveProfile")) tools->addAction(a);
     a->setObjectName(b.name);
     actions_.insert(b.name, a);
   }
@@ -365,7 +407,37 @@ void MainWindow::buildToolBar() {
   connect(action("ToolButton2"), &QAction::triggered, this, [this] { SaveInformations(); });
   connect(action("ToolButton3"), &QAction::triggered, this, [this] { Wizard(wdGeneral); });
   connect(action("ToolButton4"), &QAction::triggered, this, &MainWindow::Perform);
-  action("tbSaveProfile")->setEnabled(false);  // profiles come with the main-window charts
+
+  // The film's transport: text captions, as the buttons have always shown.
+  tools->addSeparator();
+  TOutputResults* v = ShowResult_.get();
+  const struct {
+    const char* name;
+    const char* caption;
+    void (TOutputResults::*slot)();
+  } transport[] = {{"Rewind", "<<", &TOutputResults::RewindClick},
+                   {"tbStepBackward", "<", &TOutputResults::StepBackward},
+                   {"Play_or_Stop", "|>", &TOutputResults::Play_or_StopClick},
+                   {"tbStepForward", ">", &TOutputResults::StepForward},
+                   {"FastForward", ">>", &TOutputResults::FastForwardClick},
+                   {"Slow", ">]", &TOutputResults::SlowClick}};
+  for (const auto& b : transport) {
+    QAction* a = tools->addAction(b.caption);
+    a->setObjectName(b.name);
+    actions_.insert(b.name, a);
+    connect(a, &QAction::triggered, v, b.slot);
+  }
+  tools->addAction(action("tbSaveProfile"));
+  connect(action("tbSaveProfile"), &QAction::triggered, this, [this] {
+    const QString m = ShowResult_->tbSaveProfileClick();
+    if (!m.isEmpty()) options_.prompts->inform(this, m);
+  });
+  animeCounter_ = new QLineEdit(this);
+  animeCounter_->setObjectName("AnimeCounter");
+  animeCounter_->setReadOnly(true);
+  animeCounter_->setFixedWidth(90);
+  animeCounter_->setAlignment(Qt::AlignRight);
+  tools->addWidget(animeCounter_);
 }
 
 void MainWindow::buildStatusBar() {
@@ -442,12 +514,66 @@ void MainWindow::setCommandsEnabled(bool on) {
       a->setEnabled(on);
   if (on) {
     // What has no implementation yet stays off.
-    for (const char* n : {"ConvertToRate", "PlayorStop2", "Slow2", "FastForward2", "Rewind2",
-                          "ShowObservationFigure", "ShowProfileFigure", "tbSaveProfile",
-                          "OutflowAndPressure"})
+    for (const char* n : {"ShowObservationFigure", "ShowProfileFigure", "OutflowAndPressure"})
       action(n)->setEnabled(false);
     updateInputMenu();
   }
+  updateViewerControls();
+}
+
+// The film's controls follow the viewer: off without a film; while it plays, no single
+// steps and no saving, and "slow" only then.
+void MainWindow::updateViewerControls() {
+  if (!ShowResult_ || !action("Play_or_Stop")) return;
+  const bool idle = !running();
+  const bool film = idle && ShowResult_->prepared();
+  const bool playing = film && ShowResult_->Playing();
+  action("Play_or_Stop")->setText(playing ? "[]" : "|>");
+  for (const char* n : {"Play_or_Stop", "Rewind", "FastForward", "PlayorStop2", "Slow2",
+                        "FastForward2", "Rewind2"})
+    action(n)->setEnabled(film);
+  action("Slow")->setEnabled(playing);
+  for (const char* n : {"tbSaveProfile", "tbStepForward", "tbStepBackward"})
+    action(n)->setEnabled(film && !playing);
+  action("AnimatedFigure1")->setEnabled(idle);
+  action("ConvertToRate")->setEnabled(idle);
+  animeCounter_->setEnabled(film);
+}
+
+void MainWindow::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(Q(ExtractFileName(case_->CaseName)));
+  QPrintDialog dialog(&printer, this);
+  if (options_.prompts->showModal(dialog) != QDialog::Accepted) return;
+  if (!PrintFigure(printer, chartView_->charts().image(), Q(CaseSummary(*case_))))
+    options_.prompts->inform(this, "The figure could not be printed.");
+}
+
+void MainWindow::ExportFigure() {
+  const QString file = options_.prompts->saveFigureFile(
+      this, Q(case_->BaseDir), Q(ExtractFileName(case_->CaseName)) + "_figure.png");
+  if (file.isEmpty()) return;
+  const QString problem = tavro::ExportFigure(chartView_->charts().image(), file);
+  if (!problem.isEmpty()) options_.prompts->inform(this, problem);
+}
+
+void MainWindow::PrepareAnime() {
+  if (running()) return;
+  openFilm(true);
+}
+
+void MainWindow::openFilm(bool restore) {
+  QString problem;
+  ShowResult_->Demonstration = demonstration_;
+  if (ShowResult_->PrepareAnime(*case_, problem, restore)) {
+    applyChartTexts();
+    central_->setCurrentIndex(1);
+    if (restore) ShowResult_->DisplayIt();  // after a run its final figure stays
+    panel0_->setText("  " + Q(case_->Comment));
+  }
+  updateViewerControls();
+  if (!problem.isEmpty()) options_.prompts->inform(this, problem);
 }
 
 void MainWindow::About() {
@@ -629,11 +755,11 @@ void MainWindow::Execute(bool graph) {
   if (running()) return;
   if (ShowRunRefusals()) return;
   Case& c = *case_;
+  ShowResult_->close();
   c.Graph = graph ? 1 : 0;
   panel0_->setText(msg_[2]);
   applyChartTexts();
-  DrawEmptyFigure(chartView_->charts(), c);
-  chartView_->refresh();
+  chartView_->show([s = CaseChartState(c)](TCharts& ch) { DrawEmptyFigure(ch, s); });
   central_->setCurrentIndex(1);
   c.StopCalc = 0;
   runner_->setGraph(c.Graph == 1);
@@ -655,14 +781,20 @@ void MainWindow::onRunFinished(bool ok, const QString& message) {
   if (!runMessages_.isEmpty() && !closing_)
     options_.prompts->inform(this, runMessages_.join('\n'));
   runMessages_.clear();
+  // A run that recorded profiles can be replayed at once.
+  if (ok && !closing_ && case_->Rec == 1 && case_->Mode != 2 &&
+      QFileInfo::exists(Q(RecordFile(case_->CaseName, 1).string())))
+    openFilm(false);
   emit runFinished(ok);
 }
 
 // A recording instant of the run: its figure when drawing is on, else a step of the bar.
 void MainWindow::onRecorded() {
   if (const std::shared_ptr<FigureSnapshot> f = runner_->takeSnapshot()) {
-    DrawFigure(chartView_->charts(), *f);
-    chartView_->refresh();
+    chartView_->show([f](TCharts& ch) {
+      FigureSnapshot g = *f;
+      DrawFigure(ch, g);
+    });
     emit figureDrawn(f->S.Time_);
   }
   if (!running() || runner_->recordsExpected() <= 0) return;

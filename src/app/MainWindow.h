@@ -16,9 +16,11 @@
 #include "case/Case.h"
 #include "case/MaterialFiles.h"
 #include "results/ChartView.h"
+#include "results/Output.h"
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QStackedWidget;
@@ -71,6 +73,17 @@ class MainWindow : public QMainWindow {
   void StopRun();
   void Language();
   void About();
+  // File ▸ Print: the figure (with its report) and the case summary through a printer.
+  void Print();
+  // File ▸ Export Figure: the figure as a PNG, SVG or PDF file.
+  void ExportFigure();
+  // "Animated Figure": opens the film of the case's records and shows its first frame.
+  void PrepareAnime();
+  TOutputResults& showResult() { return *ShowResult_; }
+  QLineEdit* animeCounter() const { return animeCounter_; }
+  // Closing: asks whether to keep the records of the case for the animation; kept ones go
+  // into the case's archive, the others are removed.
+  void TreatHistoryFile();
 
   // Reads CaseName + ".in" (asks for a file when CaseName is empty); false when not read.
   bool ReadCase();
@@ -113,6 +126,8 @@ class MainWindow : public QMainWindow {
   void onRunFinished(bool ok, const QString& message);
   void onRecorded();
   void applyChartTexts();
+  void updateViewerControls();
+  void openFilm(bool restore);
   void putOnTop(const QString& caseFile);
   QString settingsFile() const;
 
@@ -135,6 +150,8 @@ class MainWindow : public QMainWindow {
   QProgressBar* progress_ = nullptr;
   QPlainTextEdit* summary_ = nullptr;
   ChartView* chartView_ = nullptr;
+  std::unique_ptr<TOutputResults> ShowResult_;
+  QLineEdit* animeCounter_ = nullptr;
   QStackedWidget* central_ = nullptr;
   bool closing_ = false;  // the window is closing: no more dialogs
   help::HelpWindow* help_ = nullptr;

@@ -11,6 +11,16 @@ int Prompts::showModal(QDialog& dialog) { return dialog.exec(); }
 QString Prompts::chooseDataFile(QWidget*, const QString&, const QString&) { return {}; }
 QString Prompts::saveDataFile(QWidget*, const QString&, const QString&) { return {}; }
 
+QString Prompts::saveFigureFile(QWidget* parent, const QString& folder, const QString& proposed) {
+  QFileDialog d(parent, QString(), folder,
+                "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)");
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setDefaultSuffix("png");
+  d.selectFile(proposed);
+  return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
+                                                                       : QString();
+}
+
 Prompts::Answer DialogPrompts::ask(QWidget* parent, const QString& caption, const QString& text,
                                    bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;

@@ -29,6 +29,8 @@ class Prompts {
   virtual QString chooseDataFile(QWidget* parent, const QString& filter, const QString& current);
   // The name a data file is saved under, "" when cancelled.
   virtual QString saveDataFile(QWidget* parent, const QString& filter, const QString& current);
+  // A picture file (.png, .svg or .pdf) to write the figure to; "" when cancelled.
+  virtual QString saveFigureFile(QWidget* parent, const QString& folder, const QString& proposed);
 };
 
 // Message boxes and file dialogs.

@@ -32,7 +32,7 @@ bool Save(QWidget& window, const QString& png) {
 // `when` = "end" the case runs with graphs first; with a fraction f (0 < f < 1) the picture
 // shows the first figure at or after f · the final time, and the run is then stopped.
 int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const QString& png,
-               const QString& when) {
+               const QString& when, bool graphs, const QString& size) {
   options.autoStart = false;
   options.prompts = std::make_shared<QuietPrompts>();
   tavro::MainWindow window(std::move(options));
@@ -40,6 +40,9 @@ int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const 
                                                 "/Examples/Infiltration.in"
                                           : QDir::current().absoluteFilePath(caseFile);
   if (!window.OpenCaseFile(file)) return 1;
+  const QStringList wh = size.split('x');
+  if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+    window.resize(wh[0].toInt(), wh[1].toInt());
   window.show();
   if (when.isEmpty()) return Save(window, png) ? 0 : 1;
 
@@ -61,7 +64,7 @@ int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const 
   bool runOk = true;
   QObject::connect(&window, &tavro::MainWindow::runFinished, &window,
                    [&](bool ok) { runOk = ok || saved; });  // a stop for the picture is fine
-  window.Execute(true);
+  window.Execute(graphs);
   window.waitForRun();
   if (!saved) written = Save(window, png);
   return written && runOk ? 0 : 1;
@@ -126,7 +129,11 @@ int main(int argc, char** argv) {
       "With --screenshot: picture input dialog N (1 general, 2 positions, 8 water flow, 10 "
       "solute, 13 irrigation, \"detail\" numerical detail, \"table\" series table) instead.",
       "N");
-  parser.addOptions({screenshot, caseOption, language, run, dialog});
+  const QCommandLineOption noGraphs(
+      "no-graphs", "With --run: run without drawing at each recording instant (only the end).");
+  const QCommandLineOption size("size", "With --screenshot: the window's size, e.g. 1600x1000.",
+                                "WxH");
+  parser.addOptions({screenshot, caseOption, language, run, dialog, noGraphs, size});
   parser.process(app);
 
   tavro::MainWindowOptions options;
@@ -136,7 +143,8 @@ int main(int argc, char** argv) {
                             parser.value(dialog));
   if (parser.isSet(screenshot))
     return Screenshot(std::move(options), parser.value(caseOption), parser.value(screenshot),
-                      parser.value(run));
+                      parser.value(run), !parser.isSet(noGraphs),
+                      parser.value(size));
 
   tavro::MainWindow window(std::move(options));
   return app.exec();

@@ -14,6 +14,7 @@
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
 #include "case/CheckCase.h"
+#include "case/History.h"
 #include "case/MaterialFiles.h"
 #include "cli/Batch.h"
 #include "cli/CliHost.h"
@@ -359,6 +360,30 @@ int Run(const std::string& file, const ExperimentOptions& x, int threads) {
   return ExitOk;
 }
 
+// `history keep`: the case's records into NAME_history.zip; `restore`: back into History/.
+int HistoryCommand(const std::string& action, const std::string& file) {
+  std::string name = Absolute(file);
+  if (ExtractFileExt(name) != ".in") {
+    std::cerr << "tavro1d: error: " << name << ": You can load setting file(*.in) only.\n";
+    return ExitProblems;
+  }
+  name.resize(name.size() - 3);
+  const HistoryOutcome o = action == "keep" ? KeepHistory(name) : RestoreHistory(name);
+  if (!o.ok) {
+    std::cerr << "tavro1d: error: " << o.message << "\n";
+    return ExitProblems;
+  }
+  if (action == "keep")
+    std::cout << "Archived " << o.files << " record files in " << HistoryArchive(name).string()
+              << " and removed them from " << HistoryFolderOf(name).string() << "\n";
+  else if (o.files == 0 && !std::filesystem::exists(HistoryArchive(name)))
+    std::cout << "There is no archive " << HistoryArchive(name).string() << "; nothing to restore\n";
+  else
+    std::cout << "Restored " << o.files << " record files into " << HistoryFolderOf(name).string()
+              << " and removed " << HistoryArchive(name).string() << "\n";
+  return ExitOk;
+}
+
 int Verify(const std::string& folder, const std::vector<std::string>& only) {
   CliHost::CatchInterrupt();
   CliHost host;
@@ -428,6 +453,14 @@ int main(int argc, char** argv) {
   verifyCmd->add_option("--only", verifyOnly, "run only these benchmarks")
       ->check(CLI::IsMember(verify::BenchmarkNames()));
 
+  std::string historyAction, historyFile;
+  auto* history = app.add_subcommand(
+      "history", "keep: pack the case's record files into NAME_history.zip; restore: unpack them");
+  history->add_option("ACTION", historyAction, "keep or restore")
+      ->required()
+      ->check(CLI::IsMember({"keep", "restore"}));
+  history->add_option("CASE", historyFile, "case information file (.in)")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -448,6 +481,7 @@ int main(int argc, char** argv) {
     }
     if (*upgrade) return Upgrade(upFrom, upTo);
     if (*curves) return Curves(curvesFile);
+    if (*history) return HistoryCommand(historyAction, historyFile);
     if (*verifyCmd) return Verify(verifyFolder, verifyOnly);
     if (*run) {
       if (run->count("--seed") > 0) x.seed = seed;

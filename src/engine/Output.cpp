@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Replay.h"
 #include "engine/Simulator.h"
 #include "util/FileIO.h"
 #include "util/NumberFormat.h"
@@ -201,6 +202,18 @@ void TSimulator::OutputToFile() {
     WriteFileAtomic(c_.CaseName + "_observation" + std::to_string(j) + ".csv", JoinLines(o));
   }
   if (c_.NumExp == 1 && c_.Mode == 1) WriteHypotheticalFiles();
+
+  // The final profile averaged over the rings a user lists in BorderDepths.txt.
+  const std::string borders = c_.BaseDir + "/BorderDepths.txt";
+  std::error_code ec;
+  if (std::filesystem::exists(borders, ec)) {
+    try {
+      WriteFileAtomic(c_.CaseName + "_numerically_sliced_water_content_profile.csv",
+                      SlicedProfileText(ReadBorderDepths(borders), &c_.Z[0], &W[0], N));
+    } catch (const FileError& e) {
+      host_.message(std::string(e.what()) + "\nThe sliced water-content profile was not written.");
+    }
+  }
 }
 
 }  // namespace tavro

@@ -97,6 +97,49 @@ double ThreeFigures(double x) {
   return std::round(x * f) / f;
 }
 
+AxisRange ExtendRange(double lo, double hi, double dmin, double dmax, int divisions) {
+  if (!(dmin <= dmax)) {  // NaN or no data: look at what there is
+    if (std::isnan(dmin)) dmin = dmax;
+    if (std::isnan(dmax)) dmax = dmin;
+    if (std::isnan(dmin)) return {lo, hi};
+  }
+  // Data within half a percent of an end stay on the written axis (a pixel or two at most).
+  const double slack = 0.005 * (hi - lo);
+  if (dmin >= lo - slack && dmax <= hi + slack) return {lo, hi};
+  const double need = std::max(hi, dmax - slack), low = std::min(lo, dmin + slack);
+  const double base = (hi - lo) / divisions;
+  const double decade = std::pow(10.0, std::floor(std::log10(base)));
+  // The written end that the data do not pass stays an end where it can: a column that
+  // only wets keeps 0 cm at the right of the pressure axis, a salt that only gathers keeps
+  // 0 at the left of the concentration axis.
+  const bool keepLow = dmin >= lo - slack;
+  for (double p = decade; std::isfinite(p) && p < 1e300; p *= 10)
+    for (double m : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}) {
+      const double step = m * p;
+      if (step < base) continue;
+      if (keepLow) {
+        const double bottom = std::floor(lo / step + 1e-9) * step;
+        if (bottom + divisions * step >= need - 1e-9 * step)
+          return {bottom, bottom + divisions * step};
+      } else {
+        const double top = std::ceil(need / step - 1e-9) * step;
+        if (top - divisions * step <= low + 1e-9 * step) return {top - divisions * step, top};
+      }
+    }
+  return {lo, hi};
+}
+
+double HistoryFactor(double top, double dmin, double dmax) {
+  double f = 1;
+  for (int k = 0; k < 18; ++k) {
+    for (double m : {1.0, 1.5, 2.0, 2.5, 5.0}) {
+      f = m * std::pow(10.0, k);
+      if (!(dmin < -1.5 * top * f) && !(dmax > top * f)) return f;
+    }
+  }
+  return f;
+}
+
 // ---------------------------------------------------------------- surface
 
 TCharts::TCharts(QSize size) { resize(size); }
@@ -108,16 +151,16 @@ void TCharts::resize(QSize size) {
 
 TCharts::Frame TCharts::depthFrame() const {
   const int h = a(225);
-  return {a(50), Hwin() - h - 150, a(300), h};
+  return {a(50), image_.height() - a(BelowProfiles) - h, a(300), h};
 }
 TCharts::Frame TCharts::fluxFrame() const {
   const int h = a(225);
-  return {a(450), Hwin() - h - 150, a(400), h};
+  return {a(450), image_.height() - a(BelowProfiles) - h, a(400), h};
 }
 TCharts::Frame TCharts::historyFrame() const { return {a(470), a(15), a(480), a(200)}; }
 
 int TCharts::Row(int k) const {
-  return static_cast<int>(std::ceil(k * 1.6 * StdFontSize - 1e-9)) + 5;
+  return static_cast<int>(std::ceil(k * 1.6 * StdFontSize * Adjuster - 1e-9)) + 5;
 }
 
 QFont TCharts::font(double size) const {
@@ -149,6 +192,15 @@ void TCharts::hyper(QPainter& p, const QString& t, int x, int y, double size, QC
   p.restore();
 }
 
+int TCharts::hyperWidth(const QString& t, double size) {
+  const QFont f = font(size);
+  HyperText.DefaultFontSize =
+      std::max(1, static_cast<int>(std::lround(f.pointSize() / HyperText.ScreenFactor())));
+  HyperText.MagScreen = 1.0;
+  HyperText.Lang = S.Lang;
+  return HyperText.Measure(f, t, 0, 0, 0, &image_).x();
+}
+
 // ---------------------------------------------------------------- depth profiles
 
 void TCharts::Profile() {
@@ -172,33 +224,48 @@ void TCharts::Profile() {
   }
   hyper(p, MSG[7], x0 + a(80), y0 - a(38), 1, Qt::black);
 
-  if (S.Solute) {
-    const int step = static_cast<int>(ConcentrationAxisMax(S.C_ini, S.C_irg)) / 6;
-    for (int i = 0; i <= 6; ++i)
-      text(p, x0 + i * div - 3, y0 + H + 2, QString::number(i * step), Olive);
-    hyper(p, MSG[8], x0 + a(70), y0 + H + a(20), 1, Olive);
-  }
-  if (S.Heat) {
-    for (int i = 1; i <= 5; ++i)
-      text(p, x0 + i * div - 4, y0 + H - a(22), QString::number(i * 10 - 10), Orange);
-    hyper(p, MSG[9], x0 + a(100), y0 + H - a(40), 1, Orange);
-  } else if (S.Solute) {
-    for (int i = 1; i <= 5; ++i)
-      text(p, x0 + i * div - 4, y0 + H - a(18), QString::number(i * 40 - 200), Grey);
-    hyper(p, MSG[10], x0 + a(95), y0 + H - a(32), 1, Grey);
-  } else {
-    const bool wet = S.PBottom > -150;
-    for (int i = 0; i <= 6; ++i)
-      text(p, x0 + i * div - 4, y0 + H + 2, QString::number(wet ? i * 25 - 150 : i * 150 - 900),
-           Grey);
-    hyper(p, MSG[10], x0 + a(95), y0 + H + a(20), 1, Grey);
-  }
+  // Axes below the frame, one row each: concentration, then temperature or pressure head.
+  // Labels are centred on their division and tell the range the curve is drawn in.
+  const QFontMetrics lfm(p.font(), &image_);
+  int row = 0;
+  auto lowerAxis = [&](AxisRange r, QColor colour, const QString& title, int titleX) {
+    const int y = y0 + H + 2 + row * a(36);
+    // The end labels stay within the frame's width, clear of the depth labels; when two
+    // labels would touch, only every other division is labelled.
+    QString l[7];
+    int left[7], width[7];
+    for (int i = 0; i <= 6; ++i) {
+      l[i] = Short(r.lo + i * r.step(6));
+      width[i] = lfm.horizontalAdvance(l[i]);
+      left[i] = i == 0 ? x0 + 1 : i == 6 ? x0 + W - width[i] : x0 + i * div - width[i] / 2;
+    }
+    int every = 1;
+    for (int i = 0; i < 6; ++i)
+      if (left[i] + width[i] + lfm.horizontalAdvance(" ") > left[i + 1]) every = 2;
+    for (int i = 0; i <= 6; i += every) text(p, left[i], y, l[i], colour);
+    hyper(p, title, x0 + a(titleX), y + a(17), 1, colour);
+    ++row;
+  };
+  if (S.Solute)
+    lowerAxis(S.Extended ? S.ConcentrationAxis
+                         : AxisRange{0, ConcentrationAxisMax(S.C_ini, S.C_irg)},
+              Olive, MSG[8], 70);
+  if (S.Heat)
+    lowerAxis(S.TemperatureAxis, Orange, MSG[9], 100);
+  else
+    lowerAxis(S.Extended ? S.PressureAxis : AxisRange{S.PBottom > -150 ? -150.0 : -900.0, 0},
+              Grey, MSG[10], 95);
+  // The crop's uptake has the second row when the salt does not need it.
+  if (row < 2 && S.UptakeAxis.hi > S.UptakeAxis.lo)
+    lowerAxis(S.UptakeAxis, Bgr(0x008000), "Root water uptake (1/d)", 80);
 
   const double zMax = DepthRange(S.Z_LB);
   p.setPen(Solid(Qt::black));
   for (int i = 1; i <= 4; ++i) p.drawLine(x0, y0 + i * H / 5, x0 + W, y0 + i * H / 5);
-  for (int i = 0; i <= 5; ++i)
-    text(p, x0 - a(20), y0 + i * H / 5 - 5, Short(i * zMax / 5), Qt::black);
+  for (int i = 0; i <= 5; ++i) {  // right-aligned at the frame
+    const QString l = Short(i * zMax / 5);
+    text(p, x0 - 4 - lfm.horizontalAdvance(l), y0 + i * H / 5 - lfm.height() / 2, l, Qt::black);
+  }
   hyper(p, MSG[11], a(2), y0 + a(80), 1, Qt::black);
   text(p, 0, y0 + a(100), "(cm)", Qt::black);
 
@@ -224,6 +291,7 @@ void TCharts::DrawProfile(const double* values, const double* depths, int count,
   auto at = [&](int k, bool clamp) {
     return QPoint(ValueToX(values[k], xmin, xmax, x0, W, clamp), DepthToY(depths[k], zMax, y0, H));
   };
+  if (ClipCurves) p.setClipRect(x0, y0, W + 1, H + 1);
   QPoint last = at(count, false);
   for (int k = count - 1; k >= 1; --k) {
     const QPoint next = at(k, true);
@@ -249,7 +317,8 @@ void TCharts::FluxProfile() {
     const int x = x0 + i * (W / 10);
     p.setPen(Dotted(Silver));
     p.drawLine(x, y0, x, y0 + H);
-    text(p, x - a(14), y0 - a(20), RJ(F("##0", xmin + i * (xmax - xmin) / 10), 4), Qt::black);
+    const double v = xmin + i * (xmax - xmin) / 10;
+    text(p, x - a(14), y0 - a(20), RJ(v == std::round(v) ? F("##0", v) : Short(v), 4), Qt::black);
   }
   hyper(p, MSG[12], x0 + a(120), y0 - a(40), 1, Qt::black);
   p.setPen(Dotted(Silver));
@@ -260,25 +329,30 @@ void TCharts::FluxProfile() {
 
   p.setFont(font(1));
   const QFontMetrics fm(p.font(), &image_);
-  // Reading rows 25, 38 and 50 px above the bottom, further apart for taller fonts.
-  const int yBottom = y0 + H - 25, yTop = yBottom - std::max(13, fm.height() - 2);
-  const int yEvap = yTop - std::max(12, fm.height() - 2);
-  const int xL = x0 + 4 * W / 5, yL = y0 + 2 * H / 3;
+  // The readings and the legend sit below the frame, clear of the curves: one line each.
+  p.fillRect(x0 - a(10), y0 + H + 1, W + a(20), image_.height() - (y0 + H + 1) - 1, Qt::white);
+  const int line = fm.height();
+  int y = y0 + H + 3;
+  const int w17 = std::max({fm.horizontalAdvance(MSG[15]), fm.horizontalAdvance(MSG[16]),
+                            fm.horizontalAdvance(MSG[17])});
+  auto reading = [&](const QString& name, double v) {
+    text(p, x0 + 10, y, name, Qt::black);
+    text(p, x0 + 20 + w17, y, "= " + F("##0.0", v) + "mm/d", Qt::black);
+    y += line;
+  };
+  if (S.ABC_type != 1) reading(MSG[15], S.EvapNow);
+  reading(MSG[16], S.QLTop);
+  reading(MSG[17], S.QLBottom);
   if (S.ABC_type != 1) {
+    const int wl = std::max(fm.horizontalAdvance(MSG[13]), fm.horizontalAdvance(MSG[14]));
+    const int xL = x0 + W - wl - 5, yL = y0 + H + 3 + line / 2;
     p.setPen(Solid(Aqua));
-    p.drawLine(xL - 30, yL, xL, yL);
-    text(p, xL + 5, yL - 4, MSG[13], Qt::black);
+    p.drawLine(xL - 35, yL, xL - 5, yL);
+    text(p, xL, yL - line / 2, MSG[13], Qt::black);
     p.setPen(Solid(Navy));
-    p.drawLine(xL - 30, yL + 21, xL, yL + 21);
-    text(p, xL + 5, yL + 17, MSG[14], Qt::black);
-    text(p, x0 + 10, yEvap, MSG[15], Qt::black);
-    text(p, x0 + 140, yEvap, "= " + F("##0.0", S.EvapNow) + "mm/d     ", Qt::black);
+    p.drawLine(xL - 35, yL + line, xL - 5, yL + line);
+    text(p, xL, yL + line / 2, MSG[14], Qt::black);
   }
-  const int w17 = fm.horizontalAdvance(MSG[17]);
-  text(p, x0 + 10, yTop, MSG[16], Qt::black);
-  text(p, x0 + 20 + w17, yTop, "= " + F("##0.0", S.QLTop) + "mm/d     ", Qt::black);
-  text(p, x0 + 10, yBottom, MSG[17], Qt::black);
-  text(p, x0 + 20 + w17, yBottom, "= " + F("##0.0", S.QLBottom) + "mm/d     ", Qt::black);
 }
 
 void TCharts::DrawFluxProfile(const double* fluxes, const double* depths, int colour) {
@@ -299,7 +373,7 @@ void TCharts::DrawFluxProfile(const double* fluxes, const double* depths, int co
   p.setClipping(false);
   p.setPen(Solid(Qt::black));
   const int x = ValueToX(0, fluxMin(), fluxMax(), x0, W);
-  p.drawLine(x, y0, x, Hwin() - 150);
+  p.drawLine(x, y0, x, y0 + H);
 }
 
 // ---------------------------------------------------------------- histories
@@ -308,14 +382,20 @@ void TCharts::History() {
   QPainter p(&image_);
   const auto [x0, y0, W, H] = historyFrame();
   const int yZero = y0 + H - static_cast<int>(std::trunc(60.0 * H / 100));
+  const bool prediction = S.Mode != 2;
   p.setPen(Qt::white);
   p.setBrush(Qt::white);
   p.drawRect(x0 - 1, y0 - 1, W + 2, H + 2);
   p.setBrush(Qt::NoBrush);
   p.setFont(font(0.92));
+  const QFontMetrics fm(p.font(), &image_);
+  // Below the frame: the time title and the legend (predictions), above the depth charts.
+  const int yBelow = y0 + H + 2;
+  if (prediction) p.fillRect(x0 - 1, yBelow, W + 2, 2 * fm.height() + 4, Qt::white);
 
   const int nDay = HistoryDays(S.T_unit, S.Time_);
   const int d0 = std::max(nDay - 9, 0);
+  int timeTitleX = x0 + W;  // left end of the time title below the frame
   if (nDay == 1) {
     for (int i = 0; i <= 6; ++i) {
       const int x = x0 + i * (W / 6);
@@ -324,14 +404,32 @@ void TCharts::History() {
       text(p, x + 1, yZero + 1, RJ(QString::number(i * 4), 2), Qt::black);
     }
   } else {
-    const int div = W / std::min(nDay, 10);
-    p.setPen(Dotted(Silver));
-    // Only the divisions inside the frame: later days would fall right of it.
-    for (int i = 0; i <= std::min(nDay, 10); ++i)
-      p.drawLine(x0 + i * div, y0, x0 + i * div, y0 + H);
-    for (int d = d0; d <= nDay; ++d)
-      text(p, x0 + div * (d - d0) - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
-    hyper(p, MSG[18], x0 + a(220), yZero + a(14), 0.92, Qt::black);
+    const double perDay = 86400 / S.T_unit, xmax = perDay * nDay;
+    if (S.Mode == 1 && std::isfinite(S.HistoryStart) && S.HistoryStart < xmax) {
+      // Each day where the curves put it (they run from the first drawn record to the
+      // end of the last day), so that the labels line up once the window scrolls.
+      const double xmin = S.HistoryStart;
+      for (int d = static_cast<int>(std::ceil(xmin / perDay - 1e-9)); d <= nDay; ++d) {
+        const int x = ValueToX(d * perDay, xmin, xmax, x0, W);
+        p.setPen(Dotted(Silver));
+        p.drawLine(x, y0, x, y0 + H);
+        text(p, x - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
+      }
+    } else {
+      const int div = W / std::min(nDay, 10);
+      p.setPen(Dotted(Silver));
+      // Only the divisions inside the frame: later days would fall right of it.
+      for (int i = 0; i <= std::min(nDay, 10); ++i)
+        p.drawLine(x0 + i * div, y0, x0 + i * div, y0 + H);
+      for (int d = d0; d <= nDay; ++d)
+        text(p, x0 + div * (d - d0) - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
+    }
+    if (prediction) {
+      timeTitleX = x0 + W - fm.horizontalAdvance(MSG[18]);
+      text(p, timeTitleX, yBelow, MSG[18], Qt::black);
+    } else {
+      hyper(p, MSG[18], x0 + a(220), yZero + a(14), 0.92, Qt::black);
+    }
   }
   p.setPen(Dotted(Silver));
   for (int i = 0; i <= 10; ++i) p.drawLine(x0, y0 + i * H / 10, x0 + W, y0 + i * H / 10);
@@ -342,16 +440,35 @@ void TCharts::History() {
 
   const QString zObs = F("#0.0", S.Z_obs1);
   const int xLeg = x0 + 2 * W / 3;
-  p.setPen(Solid(Blue));
-  p.drawLine(xLeg - 25, y0 + H / 5 + 8, xLeg + 5, y0 + H / 5 + 8);
-  hyper(p, " [r]θ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + H / 5, 0.9, Blue);
-
-  // Legend rows: θ and the bottom flux above the zero line, ψ and the second entry below
-  // it, clear of the time labels (px).
-  const int yFlux = y0 + H / 5 + 26;
-  const int ySecond = y0 + 3 * H / 5 + 20;
-  p.setFont(font(0.92));
-  if (S.Mode == 2) {
+  if (prediction) {
+    // One entry per curve, in rows below the frame (never over the data).
+    int x = x0, y = yBelow;
+    auto entry = [&](QColor colour, Qt::PenStyle style, const QString& label, QColor ink) {
+      const int w = 32 + hyperWidth(label, 0.9) + 14;
+      if (x + w > (y == yBelow ? timeTitleX - 8 : x0 + W)) {
+        x = x0;
+        y += fm.height() + 2;
+      }
+      p.setPen(QPen(colour, 0, style));
+      p.drawLine(x, y + fm.height() / 2, x + 28, y + fm.height() / 2);
+      hyper(p, label, x + 32, y, 0.9, ink);
+      x += w;
+    };
+    entry(Blue, Qt::SolidLine, "[r]θ at [i]z[ ][a] = " + zObs + "cm", Blue);
+    entry(Teal, Qt::SolidLine, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", Teal);
+    if (S.Solute) entry(Olive, Qt::SolidLine, "[i]c[r] at [i]z[ ][a] = " + zObs + "cm", Olive);
+    if (S.Heat) entry(Orange, Qt::SolidLine, "[i]T[r] at [i]z[ ][a] = " + zObs + "cm", Orange);
+    entry(Navy, Qt::SolidLine, " - [r][i]q[_][.] l bot[ ][-][a] (mm/d)", Navy);
+    entry(Aqua, Qt::SolidLine, "[r][i]E[ ][a] (mm/d)", Qt::black);
+    if (S.Plant) entry(Bgr(0x008000), Qt::SolidLine, "[r][i]T[_][.]r[-][a] (mm/d)", Bgr(0x008000));
+    if (S.BottomHead) entry(Teal, Qt::DashLine, "[r]ψ[i][_] bot[-]", Teal);
+  } else {
+    p.setPen(Solid(Blue));
+    p.drawLine(xLeg - 25, y0 + H / 5 + 8, xLeg + 5, y0 + H / 5 + 8);
+    hyper(p, " [r]θ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + H / 5, 0.9, Blue);
+    const int yFlux = y0 + H / 5 + 26;
+    const int ySecond = y0 + 3 * H / 5 + 20;
+    p.setFont(font(0.92));
     double top = 2, bottom = -3;
     int k = 17;
     if (S.IPET_type == 5) top = 8, bottom = -12;
@@ -371,63 +488,76 @@ void TCharts::History() {
     p.setPen(Solid(Navy));
     p.drawLine(xLeg - 25, yFlux + 18, xLeg + 5, yFlux + 18);
     hyper(p, "[r]Σ[i][~]q[.][_]bot[-]", xLeg + 10, yFlux + 10, 0.9, Navy);
-  } else {
-    p.setPen(Solid(Navy));
-    p.drawLine(xLeg - 25, yFlux, xLeg + 5, yFlux);
-    hyper(p, " - [r][i]q[_][.] l bot[ ][-][a] (mm/d)", xLeg + 10, yFlux - 8, 0.9, Navy);
-  }
-  // The curves drawn in a prediction are E and the bottom flux; ψ_bot only in an estimation.
-  if (S.IPET_type != 2 || S.Mode != 2) {
-    p.setPen(Solid(Aqua));
-    p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
-    hyper(p, "[r][i]E[ ]", xLeg + 10, ySecond - 8, 0.9, Qt::black);
-  } else {
-    p.setPen(Dotted(Teal));
-    p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
-    hyper(p, "[ ][r]ψ[i][_] bot[ ]", xLeg + 10, ySecond - 8, 0.9, Teal);
+    if (S.IPET_type != 2) {
+      p.setPen(Solid(Aqua));
+      p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
+      hyper(p, "[r][i]E[ ]", xLeg + 10, ySecond - 8, 0.9, Qt::black);
+    } else {
+      p.setPen(Dotted(Teal));
+      p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
+      hyper(p, "[ ][r]ψ[i][_] bot[ ]", xLeg + 10, ySecond - 8, 0.9, Teal);
+    }
+    p.setPen(Solid(Teal));
+    p.drawLine(xLeg - 25, y0 + 3 * H / 5, xLeg + 5, y0 + 3 * H / 5);
+    hyper(p, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + 3 * H / 5 - 8, 0.9, Teal);
   }
 
   // Label columns left of the frame, from the frame outward: the flux scale (predictions),
   // temperature, water content, concentration, pressure head. Each column is as wide as
-  // its widest label, labels right-aligned, 4 px apart.
+  // its widest label, labels right-aligned, 4 px apart, and each value sits at the height
+  // where its curve draws it; a small title above names the column.
   p.setFont(font(0.92));
-  const QFontMetrics fm(p.font(), &image_);
   int right = x0 - 3;
-  auto column = [&](QColor colour, const QStringList& labels, auto yOf) {
-    int width = 0;
+  const QFont small = font(0.8);
+  const QFontMetrics sfm(small, &image_);
+  auto column = [&](QColor colour, const QString& title, const QStringList& labels,
+                    auto yOf) {
+    int width = sfm.horizontalAdvance(title);
     for (const QString& l : labels) width = std::max(width, fm.horizontalAdvance(l));
     for (int i = 0; i < labels.size(); ++i)
       text(p, right - fm.horizontalAdvance(labels[i]), yOf(i), labels[i], colour);
+    if (prediction) {
+      p.save();
+      p.setFont(small);
+      text(p, right - sfm.horizontalAdvance(title), std::max(0, y0 - sfm.height() - 1), title,
+           colour);
+      p.restore();
+    }
     right -= width + 4;
   };
-  const int zeroSpan = H - static_cast<int>(std::trunc(60.0 * H / 100));
-  auto upper = [&](int i) { return y0 + i * zeroSpan / 4 - 4; };
+  auto tenth = [&](int i) { return y0 + i * H / 10 - 4; };  // 40 at the top, 0 at the zero line
+  auto num = [](double v) { return Short(v); };
   QStringList l;
-  if (S.Mode != 2) {
-    for (int i = 0; i <= 10; ++i) l << F("##0", 40 - i * 10);
-    column(Navy, l, [&](int i) { return y0 + i * H / 10 - 4; });
+  if (prediction) {
+    for (int i = 0; i <= 10; ++i) l << num((40 - i * 10) * S.HFlux);
+    column(Navy, "mm/d", l, tenth);
   }
   if (S.Heat) {
     l.clear();
-    for (int i = 0; i <= 4; ++i) l << QString::number((4 - i) * 10);
-    column(Orange, l, upper);
+    // Down from 40 to 0, and on below the zero line as far as the temperatures go.
+    const int below = std::clamp(
+        static_cast<int>(std::ceil(-S.HTempMin / (10 * S.HTemp) - 1e-9)), 0, 6);
+    for (int i = 0; i <= 4 + below; ++i) l << num((4 - i) * 10 * S.HTemp);
+    column(Orange, "T(C)", l, tenth);
   }
   l.clear();
-  for (int i = 0; i <= 4; ++i) l << Short((4 - i) * 0.1);
-  column(Blue, l, upper);
+  for (int i = 0; i <= 4; ++i) l << num((4 - i) * 0.1 * S.HWater);
+  column(Blue, "θ", l, tenth);
   if (S.Solute) {
     l.clear();
-    for (int i = 0; i <= 4; ++i) l << QString::number((4 - i) * 2);
-    column(Olive, l, upper);
+    for (int i = 0; i <= 4; ++i) l << num((4 - i) * 2 * S.HConc);
+    column(Olive, "c", l, tenth);
   }
   l.clear();
-  for (int i = 0; i <= 5; ++i) l << QString::number((6 - i) * -100);
-  column(Teal, l, [&](int i) { return y0 + H - i * (H / 5) - 4; });
+  if (prediction) {
+    // ψ from -600 at the bottom to 0 at the zero line, as the curve is drawn.
+    for (int i = 0; i <= 6; ++i) l << num((i - 6) * 100 * S.HPsi);
+    column(Teal, "ψ(cm)", l, [&](int i) { return y0 + H - i * H / 10 - 4; });
+  } else {
+    for (int i = 0; i <= 5; ++i) l << QString::number((6 - i) * -100);
+    column(Teal, "ψ(cm)", l, [&](int i) { return y0 + H - i * (H / 5) - 4; });
+  }
   historyLabelsLeft_ = right;
-
-  p.setPen(Solid(Teal));
-  p.drawLine(xLeg - 25, y0 + 3 * H / 5, xLeg + 5, y0 + 3 * H / 5);
-  hyper(p, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + 3 * H / 5 - 8, 0.9, Teal);
 }
 
 void TCharts::HistoryDraw(const double* times, const double* values, int first, int last,
@@ -440,7 +570,10 @@ void TCharts::HistoryDraw(const double* times, const double* values, int first, 
   const double xmin = S.Mode == 1 ? times[first] : 0;
   // Values far above or below the scale would run over the labels and the report; 8 px
   // of margin keep values just beyond the ends visible.
-  p.setClipRect(x0, y0 - 8, W + 1, H + 17);
+  if (ClipCurves)
+    p.setClipRect(x0, y0, W + 1, H + 1);
+  else
+    p.setClipRect(x0, y0 - 8, W + 1, H + 17);
   p.setPen(QPen(Bgr(colour), 0, style));
   QPoint at;
   for (int k = first; k <= last; ++k) {
@@ -508,7 +641,7 @@ void TCharts::Report(const ReportState& r) {
   if (S.Mode == 3)
     text(p, 3, Row(row++),
          MSG[34] + F("#0.000", (r.IrrigationEnd - r.IrrigationStart) * r.QL_top) + "cm", ink);
-  if (S.Heat) {
+  if (S.Heat || S.Plant) {  // the crop's water use is read here too
     text(p, 3, Row(row++), MSG[29] + F("#0.000", r.CumEvap) + " cm", ink);
     text(p, 3, Row(row++), MSG[30] + F("#0.000", r.CumTr) + " cm", ink);
     text(p, 3, Row(row++), MSG[31] + F("#0.000", r.CumInfilt) + " cm", ink);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <limits>
 
 #include "components/HyperText.h"
 
@@ -53,6 +54,19 @@ QDate StartDate(const QString& text);
 // x rounded to 3 significant figures (0 stays 0).
 double ThreeFigures(double x);
 
+// An axis of `divisions` equal steps that keeps the written range [lo, hi] when the data
+// [dmin, dmax] lie inside it, and otherwise grows to the smallest range of round steps
+// (1, 2, 2.5 or 5 times a power of ten) that holds both. NaN data are ignored.
+struct AxisRange {
+  double lo, hi;
+  double step(int divisions) const { return (hi - lo) / divisions; }
+};
+AxisRange ExtendRange(double lo, double hi, double dmin, double dmax, int divisions);
+
+// Factor (1, 2, 5, 10, 20, ...) by which a history scale from -1.5·top to top grows so that
+// the data [dmin, dmax] fit; the zero line stays where it is.
+double HistoryFactor(double top, double dmin, double dmax);
+
 // What the charts and the report read of the case and of the engine's current state.
 struct ChartState {
   int Mode = 1, IPET_type = 2, ABC_type = 1, Tensio = 0, Lang = 1;
@@ -65,6 +79,21 @@ struct ChartState {
   double QLTop = 0;       // QL[1] in display units (mm/d, positive upward)
   double QLBottom = 0;    // QL[N] in display units
   double PBottom = 0;     // P[N], cm
+  bool Plant = false;     // a crop transpires (ABC_type >= 4)
+  bool BottomHead = false;  // the bottom head follows a series (L_BC_type 4)
+
+  // Axes grown to show the data (set from the data by DrawFigure; the written ranges
+  // otherwise). Profiles: pressure head (cm), temperature (degC), concentration, flux (mm/d).
+  AxisRange PressureAxis{-150, 0}, TemperatureAxis{-10, 50}, ConcentrationAxis{0, 6};
+  AxisRange FluxAxis{0, 0};  // {0, 0}: the written flux range
+  AxisRange UptakeAxis{0, 0};  // root water uptake (1/d); {0, 0}: no uptake to show
+  bool Extended = false;     // the ranges above come from the data
+  // History scales: factors of the written scales, and the lowest temperature shown.
+  double HFlux = 1, HWater = 1, HConc = 1, HTemp = 1, HPsi = 1;
+  double HTempMin = 0;
+  // Time of the first record the history draws (NaN: none drawn yet); the day labels
+  // follow the curves' mapping from it.
+  double HistoryStart = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Values of the simulation report beyond ChartState.
@@ -98,6 +127,8 @@ class TCharts {
   void resize(QSize size);
   int Hwin() const { return image_.height() + BelowCharts; }
   static constexpr int BelowCharts = 90;  // Hwin − surface height (px)
+  // Room below the profile charts for two rows of axes, or the flux readings (px at a = 1).
+  static constexpr int BelowProfiles = 80;
 
   struct Frame {
     int x0, y0, w, h;
@@ -105,9 +136,15 @@ class TCharts {
   Frame depthFrame() const;
   Frame fluxFrame() const;
   Frame historyFrame() const;
-  // Flux axis (mm/d) of the flux chart.
-  double fluxMin() const { return S.ABC_type == 1 ? -100 : -60; }
-  double fluxMax() const { return S.ABC_type == 1 ? 0 : 40; }
+  // Flux axis (mm/d) of the flux chart: the written range, or the one grown for the data.
+  double fluxMin() const {
+    return S.FluxAxis.hi > S.FluxAxis.lo ? S.FluxAxis.lo : S.ABC_type == 1 ? -100 : -60;
+  }
+  double fluxMax() const {
+    return S.FluxAxis.hi > S.FluxAxis.lo ? S.FluxAxis.hi : S.ABC_type == 1 ? 0 : 40;
+  }
+  // Curves are cut at the frame of their chart (the run-time and replayed figures).
+  bool ClipCurves = false;
 
   void Profile();
   void DrawProfile(const double* values, const double* depths, int count, double xmin,
@@ -127,7 +164,7 @@ class TCharts {
   void Report(const ReportState& r);
 
   // Value column of the report: 150 px, 90 in the Japanese interface.
-  int reportValueX() const { return S.Lang == 128 ? 90 : 150; }
+  int reportValueX() const { return a(S.Lang == 128 ? 90 : 150); }
   // Row k of the report: ceil(k·1.6·StdFontSize) + 5.
   int Row(int k) const;
 
@@ -135,6 +172,7 @@ class TCharts {
   int a(double length) const { return Scaled(length, Adjuster); }
   QFont font(double size) const;
   void hyper(QPainter& p, const QString& text, int x, int y, double size, QColor colour);
+  int hyperWidth(const QString& text, double size);  // px of a marked-up text
   void text(QPainter& p, int x, int y, const QString& t, QColor colour);
   QImage image_;
   int historyLabelsLeft_ = 400;  // left end of the history chart's label columns (px)

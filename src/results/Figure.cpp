@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "case/Case.h"
+#include "engine/SeriesInterpolation.h"
 #include "engine/Simulator.h"
 
 namespace tavro {
@@ -47,14 +48,44 @@ ChartState CaseChartState(const Case& c) {
   s.Z_LB = c.Z_LB;
   s.Z_obs1 = c.NumObs >= 1 ? c.Z_obs[1] : 0;
   s.T_unit = c.T_unit;
+  s.Plant = c.ABC_type >= 4;
+  s.BottomHead = c.Mode == 1 && c.L_BC_type == 4;
   return s;
 }
 
-void DrawEmptyFigure(TCharts& ch, const Case& c) {
-  ch.S = CaseChartState(c);
+namespace {
+
+// Smallest and largest finite value of v[from..to].
+std::pair<double, double> Extent(const std::vector<double>& v, size_t from, size_t to,
+                                 double scale = 1, double shift = 0) {
+  double lo = std::nan(""), hi = std::nan("");
+  for (size_t k = from; k <= to && k < v.size(); ++k) {
+    const double x = v[k] * scale + shift;
+    if (!std::isfinite(x)) continue;
+    if (!(x >= lo)) lo = x;
+    if (!(x <= hi)) hi = x;
+  }
+  return {lo, hi};
+}
+
+double Factor(double top, const std::vector<const std::vector<double>*>& series) {
+  double lo = 0, hi = 0;
+  for (const auto* v : series) {
+    const auto [a, b] = Extent(*v, 0, v->size());
+    if (std::isfinite(a)) lo = std::min(lo, a), hi = std::max(hi, b);
+  }
+  return HistoryFactor(top, lo, hi);
+}
+
+}  // namespace
+
+void DrawEmptyFigure(TCharts& ch, const Case& c) { DrawEmptyFigure(ch, CaseChartState(c)); }
+
+void DrawEmptyFigure(TCharts& ch, const ChartState& s) {
+  ch.S = s;
   ch.Profile();
   ch.History();
-  if (c.Mode != 2) ch.FluxProfile();
+  if (s.Mode != 2) ch.FluxProfile();
 }
 
 FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
@@ -90,6 +121,17 @@ FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
   f.PTime1 = Records(c.PTime[1], f.first, last);
   f.QL_bot = Records(c.QL_bot, f.first, last);
   f.Evap = Records(c.Evap, f.first, last);
+  const double perDay = 864000.0 / c.T_unit;
+  for (int k = f.first; k <= last; ++k) {
+    const double dt = k > 0 ? c.Time[k] - c.Time[k - 1] : 0;
+    f.Transp.push_back(dt > 0 ? (c.CumT[k] - c.CumT[k - 1]) / dt * perDay : 0);
+  }
+  if (s.BottomHead && c.NumPBotData > 0) {
+    int pointer = 0;
+    for (int k = f.first; k <= last; ++k)
+      f.PBot.push_back(
+          InterpolateSeries(c.T_P_bot, c.PBot, c.NumPBotData, pointer, c.Time[k], c.PBot[0]));
+  }
 
   ReportState& r = f.R;
   r.Time_in_a_day = sim.Time_in_a_day;
@@ -123,23 +165,61 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
   if (n < 1) return;
   s.N = n;
   const double* zc = f.Zc.data();
+
+  // The written ranges are the least an axis shows; data beyond them widen it.
+  const double toDisplay = -10 * 86400.0 / s.T_unit;
+  {
+    auto [pLo, pHi] = Extent(f.P, 1, n);
+    s.PressureAxis = ExtendRange(f.P[n] < -150 ? -900 : -150, 0, pLo, pHi, 6);
+    auto [tLo, tHi] = Extent(f.T, 1, n, 1, -AbsoluteZero);
+    s.TemperatureAxis = ExtendRange(-10, 50, tLo, tHi, 6);
+    auto [cLo, cHi] = Extent(f.C, 1, n);
+    s.ConcentrationAxis = ExtendRange(0, ConcentrationAxisMax(s.C_ini, s.C_irg), cLo, cHi, 6);
+    auto [lLo, lHi] = Extent(f.QL, 1, n, toDisplay);
+    auto [vLo, vHi] = Extent(f.QV, 1, n, toDisplay);
+    const double written[2] = {s.ABC_type == 1 ? -100.0 : -60.0, s.ABC_type == 1 ? 0.0 : 40.0};
+    s.FluxAxis = ExtendRange(written[0], written[1], std::fmin(lLo, vLo), std::fmax(lHi, vHi), 10);
+    s.HFlux = Factor(40, {&f.QL_bot, &f.Evap, s.Plant ? &f.Transp : &f.Evap});
+    // Root uptake in 1/d on its own axis (the sinks are per time unit).
+    const double perDay = 86400.0 / s.T_unit;
+    auto [u1, u2] = Extent(f.Swp, 1, n, perDay);
+    auto [r1, r2] = Extent(f.Swr, 1, n, perDay);
+    const double uMax = std::fmax(std::fmax(u2, r2), std::fmax(-u1, -r1));
+    s.UptakeAxis = s.Plant && uMax > 0 ? ExtendRange(0, 0.06, 0, uMax, 6) : AxisRange{0, 0};
+    s.HWater = Factor(0.4, {&f.WTime1});
+    s.HConc = s.Solute ? Factor(8, {&f.CTime1}) : 1;
+    s.HTemp = s.Heat ? Factor(40, {&f.TTime1}) : 1;
+    s.HTempMin = s.Heat ? std::fmin(0, Extent(f.TTime1, 0, f.TTime1.size()).first) : 0;
+    s.HPsi = Factor(400, {&f.PTime1, &f.PBot});
+    s.Extended = true;
+    if (!f.Time.empty()) s.HistoryStart = f.Time.front();
+  }
   ch.S = s;
+  ch.ClipCurves = true;
   ch.Profile();
   ch.DrawProfile(f.W.data(), zc, n, 0, 0.6, 0xFF0000);
-  ch.DrawProfile(f.Swp.data(), zc, n, 0, s.T_unit / 10.0, 0x808000);
-  ch.DrawProfile(f.Swr.data(), zc, n, 0, s.T_unit / 10.0, 0x008000);
+  if (s.UptakeAxis.hi > s.UptakeAxis.lo) {
+    const double toUnit = s.T_unit / 86400.0;
+    ch.DrawProfile(f.Swp.data(), zc, n, s.UptakeAxis.lo * toUnit, s.UptakeAxis.hi * toUnit,
+                   0x808000);
+    ch.DrawProfile(f.Swr.data(), zc, n, s.UptakeAxis.lo * toUnit, s.UptakeAxis.hi * toUnit,
+                   0x008000);
+  } else {
+    ch.DrawProfile(f.Swp.data(), zc, n, 0, s.T_unit / 10.0, 0x808000);
+    ch.DrawProfile(f.Swr.data(), zc, n, 0, s.T_unit / 10.0, 0x008000);
+  }
   if (f.WIce[1] > 0 || f.WIce[n / 2] > 0 || f.WIce[n] > 0)
     ch.DrawProfile(f.WIce.data(), zc, n, 0, 0.6, 0x800000);
   if (s.Solute)
-    ch.DrawProfile(f.C.data(), zc, n, 0, ConcentrationAxisMax(s.C_ini, s.C_irg), 0x009090);
+    ch.DrawProfile(f.C.data(), zc, n, s.ConcentrationAxis.lo, s.ConcentrationAxis.hi, 0x009090);
   if (s.Heat)
-    ch.DrawProfile(f.T.data(), zc, n, 263.2, 323.2, 0x0080FF);
+    ch.DrawProfile(f.T.data(), zc, n, s.TemperatureAxis.lo + AbsoluteZero,
+                   s.TemperatureAxis.hi + AbsoluteZero, 0x0080FF);
   else
-    ch.DrawProfile(f.P.data(), zc, n, f.P[n] < -150 ? -900 : -150, 0, 0x808080);
+    ch.DrawProfile(f.P.data(), zc, n, s.PressureAxis.lo, s.PressureAxis.hi, 0x808080);
 
   // Display units for the flux chart (mm/d, positive upward); the copies put them back.
   const std::vector<double> qlKept = f.QL, qvKept = f.QV;
-  const double toDisplay = -10 * 86400.0 / s.T_unit;
   for (double& q : f.QL) q *= toDisplay;
   for (double& q : f.QV) q *= toDisplay;
   ch.S.QLTop = f.QL[1];
@@ -154,14 +234,21 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
   f.QL = qlKept;
   f.QV = qvKept;
 
-  const int last = static_cast<int>(f.Time.size()) - 1;
+  // A series may be shorter than the times (a replay without observation points).
   const double* t = f.Time.data();
-  ch.HistoryDraw(t, f.WTime1.data(), 0, last, -0.6, 0.4, 0xFF0000);
-  if (s.Solute) ch.HistoryDraw(t, f.CTime1.data(), 0, last, -12, 8, 0x009090);
-  if (s.Heat) ch.HistoryDraw(t, f.TTime1.data(), 0, last, -60, 40, 0x0080FF);
-  ch.HistoryDraw(t, f.QL_bot.data(), 0, last, -60, 40, 0x800000);
-  ch.HistoryDraw(t, f.Evap.data(), 0, last, -60, 40, 0xFFFF00);
-  ch.HistoryDraw(t, f.PTime1.data(), 0, last, -600, 400, 0x808000);
+  auto series = [&](const std::vector<double>& v, double ymin, double ymax, int colour,
+                    Qt::PenStyle style = Qt::SolidLine) {
+    const int last = static_cast<int>(std::min(f.Time.size(), v.size())) - 1;
+    ch.HistoryDraw(t, v.data(), 0, last, ymin, ymax, colour, style);
+  };
+  series(f.WTime1, -0.6 * s.HWater, 0.4 * s.HWater, 0xFF0000);
+  if (s.Solute) series(f.CTime1, -12 * s.HConc, 8 * s.HConc, 0x009090);
+  if (s.Heat) series(f.TTime1, -60 * s.HTemp, 40 * s.HTemp, 0x0080FF);
+  series(f.QL_bot, -60 * s.HFlux, 40 * s.HFlux, 0x800000);
+  series(f.Evap, -60 * s.HFlux, 40 * s.HFlux, 0xFFFF00);
+  if (s.Plant) series(f.Transp, -60 * s.HFlux, 40 * s.HFlux, 0x008000);
+  series(f.PTime1, -600 * s.HPsi, 400 * s.HPsi, 0x808000);
+  series(f.PBot, -600 * s.HPsi, 400 * s.HPsi, 0x808000, Qt::DashLine);
   ch.Report(f.R);
 }
 

@@ -21,6 +21,8 @@ struct FigureSnapshot {
   std::vector<double> Zc, W, Swp, Swr, WIce, C, T, P, QL, QV;
   // Recorded series from the first drawn record to Counter (index 0 is the first record).
   std::vector<double> Time, WTime1, CTime1, TTime1, PTime1, QL_bot, Evap;
+  std::vector<double> Transp;  // transpiration rate over the interval before each record, mm/d
+  std::vector<double> PBot;    // prescribed bottom head at each record (cm); empty without one
   int first = 0;  // record number of index 0
 };
 
@@ -29,6 +31,7 @@ ChartState CaseChartState(const Case& c);
 
 // The empty charts of a case, before its first figure.
 void DrawEmptyFigure(TCharts& charts, const Case& c);
+void DrawEmptyFigure(TCharts& charts, const ChartState& s);
 
 // What the engine state gives at a recording instant. The engine sums the time increments
 // from the start of the run; the report shows their average since the sums were

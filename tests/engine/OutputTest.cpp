@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "ColumnRun.h"
 #include "util/FileIO.h"
@@ -64,4 +65,34 @@ TEST(SimulatorOutputTest, ResultFilesAndHistory) {
   EXPECT_EQ(obs.size(), 6u);
   const auto history = ReadLines((run.dir / "History" / "run_002.csv").string());
   EXPECT_EQ(history[1], "z(cm), VWC, psi(cm), T(C), c(mg/cm3), VWC*c(mg/cm3), ql(mm/d), qv(mm/d), -Swp, -Swr");
+}
+
+// BorderDepths.txt beside the case makes a run average its final water content over the
+// rings; borders out of order give a message instead of a file.
+TEST(SimulatorOutputTest, SlicedProfileFromBorderDepths) {
+  struct Row {
+    const char* borders;
+    size_t lines;
+  };
+  for (const Row& row : {Row{"10\n30\n", 2}, Row{"10\n5\n", 0}}) {
+    SCOPED_TRACE(row.borders);
+    ColumnRun run;
+    auto& c = *run.c;
+    c.AllowRecord = 1;
+    c.T_end = 1;
+    std::ofstream(run.dir / "BorderDepths.txt") << row.borders;
+    run();
+    const std::filesystem::path sliced =
+        c.CaseName + "_numerically_sliced_water_content_profile.csv";
+    if (row.lines == 0) {
+      EXPECT_FALSE(std::filesystem::exists(sliced));
+      EXPECT_NE(run.host.messages.find("BorderDepths.txt:2:"), std::string::npos)
+          << run.host.messages;
+      continue;
+    }
+    const auto lines = ReadLines(sliced);
+    ASSERT_EQ(lines.size(), row.lines);
+    EXPECT_TRUE(lines[0].starts_with("10.00  0.")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("30.00  0.")) << lines[1];
+  }
 }

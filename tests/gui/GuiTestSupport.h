@@ -66,7 +66,7 @@ struct Folders {
 struct ScriptedPrompts : tavro::Prompts {
   std::deque<Answer> answers;
   QStringList asked, told;
-  QString openFile, saveFile;
+  QString openFile, saveFile, figureFile;
   int opened = 0;
   std::function<int(QDialog&)> modal = [](QDialog&) { return int(QDialog::Rejected); };
 
@@ -97,6 +97,7 @@ struct ScriptedPrompts : tavro::Prompts {
   QString saveDataFile(QWidget* parent, const QString& filter, const QString& current) override {
     return chooseDataFile(parent, filter, current);
   }
+  QString saveFigureFile(QWidget*, const QString&, const QString&) override { return figureFile; }
 };
 
 // Wizard dialogs that press buttons from a script ('N' Next, 'B' Back, 'X' Execute,

@@ -302,6 +302,135 @@ class ChartsTest : public QObject {
     const int yK = f.y0 + f.h - static_cast<int>(std::trunc(8.0 / 14 * f.h));
     QVERIFY(IsColour(dry.image(), xK, yK, 0xFF0000));
   }
+
+  // An axis keeps its written range while the data fit (with half a percent to spare) and
+  // otherwise grows in round steps to hold them.
+  void axisGrowsForTheData_data() {
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<double>("dmin");
+    QTest::addColumn<double>("dmax");
+    QTest::addColumn<int>("divisions");
+    QTest::addColumn<double>("newLo");
+    QTest::addColumn<double>("newHi");
+    const double nan = std::nan("");
+    QTest::newRow("inside") << -100.0 << 0.0 << -50.0 << -1.0 << 10 << -100.0 << 0.0;
+    QTest::newRow("just past an end") << -100.0 << 0.0 << -100.3 << 0.4 << 10 << -100.0 << 0.0;
+    QTest::newRow("rain of 120 mm/d") << -100.0 << 0.0 << -120.0 << 0.0 << 10 << -150.0 << 0.0;
+    QTest::newRow("upward flow") << -100.0 << 0.0 << -30.0 << 12.0 << 10 << -105.0 << 45.0;
+    QTest::newRow("frozen column (degC)") << -10.0 << 50.0 << -12.0 << 5.0 << 6 << -30.0 << 60.0;
+    QTest::newRow("dry soil (cm)") << -900.0 << 0.0 << -2000.0 << -100.0 << 6 << -2400.0 << 0.0;
+    QTest::newRow("salt crust (mg/cm3)") << 0.0 << 255.0 << 100.0 << 310.0 << 6 << 0.0 << 360.0;
+    QTest::newRow("no data") << -150.0 << 0.0 << nan << nan << 6 << -150.0 << 0.0;
+  }
+  void axisGrowsForTheData() {
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(double, dmin);
+    QFETCH(double, dmax);
+    QFETCH(int, divisions);
+    QFETCH(double, newLo);
+    QFETCH(double, newHi);
+    const AxisRange r = ExtendRange(lo, hi, dmin, dmax, divisions);
+    QCOMPARE(r.lo, newLo);
+    QCOMPARE(r.hi, newHi);
+  }
+
+  void historyScaleFactor_data() {
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("dmin");
+    QTest::addColumn<double>("dmax");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("fits") << 40.0 << -10.0 << 30.0 << 1.0;
+    QTest::newRow("bottom flux of -120 mm/d") << 40.0 << -120.0 << 0.0 << 2.0;
+    QTest::newRow("saturated loam") << 0.4 << 0.0 << 0.4255 << 1.5;
+    QTest::newRow("dry soil") << 400.0 << -700.0 << -10.0 << 1.5;
+  }
+  void historyScaleFactor() {
+    QFETCH(double, top);
+    QFETCH(double, dmin);
+    QFETCH(double, dmax);
+    QFETCH(double, factor);
+    QCOMPARE(HistoryFactor(top, dmin, dmax), factor);
+  }
+
+  // A crop's root uptake (a few hundredths per day) gets an axis of its own and shows.
+  void rootUptakeShows() {
+    FigureSnapshot f = SmallSnapshot();
+    f.S.Plant = true;
+    f.Swr = {0, 0.02 / 24, 0.01 / 24, 0, 0, 0};  // per hour
+    TCharts ch;
+    DrawFigure(ch, f);
+    QCOMPARE(ch.S.UptakeAxis.hi, 0.06);
+    QVERIFY(HasColour(ch.image(), ch.depthFrame(), 0x008000));
+  }
+
+  // Past day nine the history shows about the last nine days; each day's line sits where
+  // the curves put that time.
+  void historyDaysFollowTheCurves() {
+    FigureSnapshot f = SmallSnapshot();
+    f.S.Time_ = 432;  // 18 days of hours
+    f.S.Counter = 432;
+    f.Time.clear();
+    for (int k = 217; k <= 432; ++k) f.Time.push_back(k);
+    f.WTime1 = f.CTime1 = f.TTime1 = f.PTime1 = f.QL_bot = f.Evap =
+        std::vector<double>(f.Time.size(), 0);
+    TCharts ch;
+    DrawFigure(ch, f);
+    const auto fr = ch.historyFrame();
+    auto silverAt = [&](int x) {
+      for (int y = fr.y0 + 2; y < fr.y0 + fr.h / 10 - 2; ++y)
+        if (IsColour(ch.image(), x, y, 0xC0C0C0)) return true;
+      return false;
+    };
+    QVERIFY(silverAt(ValueToX(240, 217, 432, fr.x0, fr.w)));  // day 10
+    QVERIFY(!silverAt(fr.x0 + fr.w / 10));
+  }
+
+  // A prescribed bottom head is drawn (teal, dashed) in the history with ψ's scale.
+  void bottomHeadInTheHistory() {
+    for (bool bottomHead : {false, true}) {
+      FigureSnapshot f = SmallSnapshot();
+      f.PTime1.clear();
+      f.S.BottomHead = bottomHead;
+      if (bottomHead) f.PBot = {-100, -90, -80, -70};
+      TCharts ch;
+      DrawFigure(ch, f);
+      QCOMPARE(HasColour(ch.image(), ch.historyFrame(), 0x808000), bottomHead);
+    }
+  }
+
+  // Off-scale data widen the axes: the rain's flux and a very dry head are drawn inside
+  // their frames, and no curve leaves its frame.
+  void curvesStayInsideTheirFrames() {
+    FigureSnapshot f = SmallSnapshot();
+    f.S.Z_LB = 10;
+    f.QL = std::vector<double>(6, 0.5);  // cm/h downward: -120 mm/d on the chart
+    f.P = {0, -5000, -4000, -3000, -2000, -1000};
+    TCharts ch;
+    DrawFigure(ch, f);
+    const QImage& img = ch.image();
+    QCOMPARE(ch.fluxMin(), -150.0);
+    const auto flux = ch.fluxFrame();
+    const int x120 = ValueToX(-120, ch.fluxMin(), ch.fluxMax(), flux.x0, flux.w);
+    bool navy = false;
+    for (int y = flux.y0 + 1; y < flux.y0 + flux.h; ++y) navy |= IsColour(img, x120, y, 0x800000);
+    QVERIFY(navy);
+    const auto depth = ch.depthFrame();
+    QVERIFY(HasColour(img, depth, 0x808080));
+    // Beside the frames the figure looks exactly like the empty axes.
+    TCharts empty;
+    empty.S = ch.S;
+    empty.Profile();
+    empty.History();
+    empty.FluxProfile();
+    auto inside = [](TCharts::Frame fr, int x) { return x >= fr.x0 && x <= fr.x0 + fr.w; };
+    for (int y = depth.y0 + 1; y < depth.y0 + depth.h; ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (!inside(depth, x) && !inside(flux, x))
+          QVERIFY2(img.pixel(x, y) == empty.image().pixel(x, y),
+                   qPrintable(QString("%1,%2").arg(x).arg(y)));
+  }
 };
 
 QTEST_MAIN(ChartsTest)

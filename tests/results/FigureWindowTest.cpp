@@ -1,5 +1,8 @@
 // The main window shows the figures a run hands over, and steps the progress bar
 // instead when drawing is off.
+#include <QAction>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -76,6 +79,74 @@ class FigureWindowTest : public QObject {
     tavro::TCharts& ch = fx.w->chartView()->charts();
     const auto fr = ch.depthFrame();
     QVERIFY(HasInk(ch.image(), QRect(fr.x0 + 1, fr.y0 + 1, fr.w - 2, fr.h - 2)));
+  }
+
+  // A larger window scales the surface up, keeping its shape, and the figure is drawn again
+  // at that size.
+  void theChartsGrowWithTheWindow() {
+    Fixture fx;
+    fx.w->show();
+    fx.w->Execute(true);
+    fx.w->waitForRun();
+    fx.w->resize(2200, 1500);
+    tavro::TCharts& ch = fx.w->chartView()->charts();
+    QTRY_VERIFY(ch.Adjuster >= 1.5);
+    QCOMPARE(ch.image().width(), static_cast<int>(1000 * ch.Adjuster));
+    QCOMPARE(ch.image().height(), static_cast<int>(600 * ch.Adjuster));
+    const auto fr = ch.depthFrame();
+    QCOMPARE(fr.h, static_cast<int>(225 * ch.Adjuster));
+    QVERIFY(HasInk(ch.image(), QRect(fr.x0 + 1, fr.y0 + 1, fr.w - 2, fr.h - 2)));
+  }
+
+  // File ▸ Export Figure writes the figure in the format its name asks for.
+  void theFigureIsExported_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");  // "" : refused with a message
+    QTest::newRow("PNG") << "fig.png" << QByteArray("\x89PNG");
+    QTest::newRow("SVG") << "fig.SVG" << QByteArray("<?xml");
+    QTest::newRow("PDF") << "fig.pdf" << QByteArray("%PDF");
+    QTest::newRow("unknown") << "fig.txt" << QByteArray();
+  }
+  void theFigureIsExported() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    Fixture fx;
+    fx.w->Execute(true);
+    fx.w->waitForRun();
+    fx.prompts->figureFile = fx.f.root.path() + "/" + name;
+    fx.w->action("ExportFigure")->trigger();
+    QFile f(fx.prompts->figureFile);
+    if (start.isEmpty()) {
+      QVERIFY(!f.exists());
+      QVERIFY(fx.prompts->told.last().contains(".png, .svg or .pdf"));
+      return;
+    }
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith(start));
+    if (name.endsWith(".png"))
+      QCOMPARE(QImage(fx.prompts->figureFile).convertToFormat(QImage::Format_RGB32),
+               fx.w->chartView()->charts().image());
+  }
+
+  // File ▸ Print: the figure on the first page, the case summary after it.
+  void printingGivesTheFigureAndTheSummary() {
+    Fixture fx;
+    fx.w->Execute(true);
+    fx.w->waitForRun();
+    const QString pdf = fx.f.root.path() + "/printed.pdf";
+    fx.prompts->modal = [&](QDialog& d) {
+      QPrinter* printer = static_cast<QPrintDialog&>(d).printer();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+      return int(QDialog::Accepted);
+    };
+    fx.w->action("Print1")->trigger();
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                bytes.count("/Type /Page ") + bytes.count("/Type /Page/") >= 2);
   }
 
   void onlyTheFinalFigureWhenDrawingIsOff() {
