@@ -124,8 +124,9 @@ TClimaticTable::TClimaticTable(Prompts& prompts, int tUnit, QWidget* parent)
   StringGrid1->setHorizontalHeaderLabels(
       {"", "   time\n   " + TimeUnitWord(tUnit), " Wind V.\n   m/s", " T. of air\n    C",
        "R.H. of air\n    %", " Prec.\n    mm/h", " Rs.\n   MJ/m2/h", "date", ""});
+  for (int col = 1; col < 9; ++col) StringGrid1->setColumnWidth(col, 80);
   StringGrid1->setColumnWidth(0, 40);
-  StringGrid1->setColumnWidth(7, 80);
+  StringGrid1->setColumnWidth(8, 120);
   btnSave = new QPushButton("&Save", this);
   btnAdd = new QPushButton("&Add Row", this);
   btnDel = new QPushButton("&Del Row", this);
@@ -144,7 +145,7 @@ TClimaticTable::TClimaticTable(Prompts& prompts, int tUnit, QWidget* parent)
   layout->addLayout(buttons);
   int width = 28;
   for (int col = 0; col < 9; ++col) width += StringGrid1->columnWidth(col);
-  resize(width, 480);
+  StringGrid1->setMinimumSize(width, 360);
 
   connect(btnSave, &QPushButton::clicked, this, [this] {
     if (collect()) accept();
@@ -229,6 +230,7 @@ TAtmosBC::TAtmosBC(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx, 9, 
   Edit2 = NewEdit(this, "Edit2");
   lblTempUnit = new QLabel("C", this);
   lblTempUnit->setObjectName("lblTempUnit");
+  lblTempUnit->setProperty("lngKey", "Label10.Caption");  // the unit of both temperatures
   Label4 = NewLabel(this, "Label4", "Relative humidity of air =");
   Edit3 = NewEdit(this, "Edit3");
   Label5 = NewLabel(this, "Label5", "File name");

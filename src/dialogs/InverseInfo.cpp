@@ -93,6 +93,7 @@ QPushButton* FileButton(QWidget* parent, const char* name) {
   b->setObjectName(name);
   b->setAutoDefault(false);
   b->setToolTip("Re-select file");
+  b->setMaximumWidth(40);
   return b;
 }
 
