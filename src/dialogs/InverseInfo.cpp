@@ -190,9 +190,10 @@ TInverseInfo::TInverseInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(
   Case& c = w();
   openedType_ = c.IPET_type;
   SpinEdit1->setValue(std::clamp<int>(c.Tensio, 0, 2));
-  // Codes outside the list (0 after a prediction, 11 from the solute form) select none:
-  // the first type is shown and stored, never a type that was not chosen.
-  cbType->setCurrentIndex(c.IPET_type >= 1 && c.IPET_type <= 7 ? c.IPET_type - 1 : 0);
+  // A code outside the list (0 after a prediction, 11 from the solute form) shows the type
+  // of a new case, which is then the type stored.
+  const int shown = c.IPET_type >= 1 && c.IPET_type <= 7 ? c.IPET_type : CaseSettings{}.IPET_type;
+  cbType->setCurrentIndex(shown - 1);
   CheckBox1->setChecked(c.Independent == 1);
   if (c.IPET_type == 1) {
     CheckBox4->setChecked(c.UseOutflowForK == 1);

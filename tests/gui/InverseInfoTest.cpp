@@ -135,7 +135,7 @@ class InverseInfoTest : public QObject {
     Estimation(fx, code);
     TInverseInfo d(fx.ctx);
     const int shown = Child<QComboBox>(d, "cbType")->currentIndex() + 1;
-    QVERIFY(shown >= 1 && shown <= 7);
+    QCOMPARE(shown, 2);  // as in a new case
     d.show();
     d.executeButton()->click();
     QCOMPARE(int(fx.c->IPET_type), shown);
