@@ -128,12 +128,16 @@ class AtmosBCTest : public QObject {
     fx.c->IPET_type = std::int8_t(ipet);
     fx.c->ABC_type = 4;
     fx.c->FL_Clmtc_Con = "/cases/evaporation.csv";
+    fx.c->Heat = true;
     TAtmosBC d(fx.ctx);
     QCOMPARE(Child<QComboBox>(d, "cbABC")->currentIndex(), abc - 1);
+    Type(d, "Edit2", "21");  // the sample's bottom follows the temperature of the rest
+    QCOMPARE(TextOf(d, "Edit5"), QString("21"));
     d.show();
     d.executeButton()->click();
     QCOMPARE(int(fx.c->ABC_type), abc);
     QCOMPARE(fx.c->FL_Clmtc_Con.empty(), !fileKept);
+    QCOMPARE(fx.c->TBot, 294.2);
   }
 
   // Leaving the climatic data forgets the file; coming back asks for one at once. Without

@@ -111,6 +111,8 @@ class InverseInfoTest : public QObject {
     TInverseInfo d(fx.ctx);
     Choose(d, "cbType", item);
     if (QSpinBox* s = Child<QSpinBox>(d, "SpinEdit1"); s->isEnabled()) s->setValue(tensio);
+    // Multistep outflow without tensiometers has no reading file to choose.
+    QCOMPARE(Child<QPushButton>(d, "Select2")->isEnabled(), !(item == 1 && tensio == 0) && item != 2);
     for (const QString& b : clicks.split(' ', Qt::SkipEmptyParts)) Box(d, qPrintable(b))->click();
     const char* boxes[] = {"Edit1", "Edit2", "Edit7"};
     for (int i = 0; i < values.size(); ++i) Type(d, boxes[i], values[i]);
