@@ -30,6 +30,10 @@ bool WizardShows(int n, const Case& c) {
   }
 }
 
+int RequiredRetentionModel(const Case& c) {
+  return c.Mode == 2 && (c.IPET_type == 4 || c.IPET_type == 5) ? 2 : 0;
+}
+
 int WizardSkip(int n, const Case& c) {
   const bool next = c.GoAhead;
   switch (n) {

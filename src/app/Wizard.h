@@ -34,6 +34,11 @@ int WizardSkip(int n, const Case& c);
 int WizardNext(int n, const Case& c);
 int WizardBack(int n, const Case& c);
 
+// The retention model that layer 1 must have for the case's estimation: 2 (bimodal) for
+// evaporation with tensiometers and for infiltration, 0 when any model serves. Dialogs live
+// for one visit each, so the rule is read from the case by whichever dialog needs it.
+int RequiredRetentionModel(const Case& c);
+
 // The dialogs themselves. They are built one topic at a time; until a dialog exists the
 // wizard passes over it in the current direction, as its Next or Back button would.
 class WizardPages {

@@ -5,7 +5,9 @@
 #include "app/Prompts.h"
 #include "case/MaterialFiles.h"
 #include "core/Host.h"
+#include "dialogs/AtmosBC.h"
 #include "dialogs/GeneralInfo.h"
+#include "dialogs/InverseInfo.h"
 #include "dialogs/IrrigationInfo.h"
 #include "dialogs/PositionInfo.h"
 #include "dialogs/SoluteInfo.h"
@@ -18,7 +20,11 @@ std::unique_ptr<TWizardDialog> DialogPages::Create(int n, DialogContext& ctx, QW
     case wdGeneral: return std::make_unique<TGeneralInfo>(ctx, parent);
     case wdPositions: return std::make_unique<TPositionInfo>(ctx, parent);
     case wdWaterFlow: return std::make_unique<TWaterInfo>(ctx, parent);
+    case wdAtmospheric: return std::make_unique<TAtmosBC>(ctx, parent);
     case wdSoluteMovement: return std::make_unique<TSoluteInfo>(ctx, parent);
+    case wdInverse:
+      if (ctx.c.Water) return std::make_unique<TInverseInfo>(ctx, parent);
+      return std::make_unique<TSoluteInverseInfo>(ctx, parent);
     case wdIrrigation: return std::make_unique<TIrrigationInfo>(ctx, parent);
     default: return nullptr;
   }
@@ -26,7 +32,7 @@ std::unique_ptr<TWizardDialog> DialogPages::Create(int n, DialogContext& ctx, QW
 
 bool DialogPages::has(int n) const {
   return n == wdGeneral || n == wdPositions || n == wdRetention || n == wdWaterFlow ||
-         n == wdSoluteMovement || n == wdIrrigation;
+         n == wdAtmospheric || n == wdSoluteMovement || n == wdInverse || n == wdIrrigation;
 }
 
 // Until the soil dialogs are built, the place of the retention dialog only gives each

@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "app/WizardDialogs.h"
+#include "dialogs/AtmosBC.h"
 #include "dialogs/Table.h"
 #include "dialogs/WaterInfo.h"
 
@@ -73,7 +74,8 @@ int Screenshot(tavro::MainWindowOptions options, const QString& caseFile, const 
 }  // namespace
 
 // Saves a picture of one input dialog filled from the case: a wizard dialog by its number,
-// or "detail" (numerical detail of water flow) or "table" (the series table).
+// or "detail" (numerical detail of water flow), "table" (the series table) or "climate" (the
+// case's climatic file as a table).
 int DialogScreenshot(tavro::MainWindowOptions options, const QString& caseFile, const QString& png,
                      const QString& which) {
   options.autoStart = false;
@@ -93,6 +95,15 @@ int DialogScreenshot(tavro::MainWindowOptions options, const QString& caseFile, 
     t->setWindowTitle("Pressure Head at the Lower B.C.");
     t->setHeaders("   time\n   hour", " Pressure\n    cm");
     t->setRows({{0, -100}, {24, -80}, {48, -60}}, 2);
+    d = std::move(t);
+  } else if (which == "climate") {
+    auto t = std::make_unique<tavro::TClimaticTable>(ctx.prompts, c.T_unit);
+    try {
+      t->setRows(tavro::ReadClimaticRows(c.FL_Clmtc_Con, c.LoadingStartRow));
+    } catch (const std::exception& e) {
+      fprintf(stderr, "TAVRO_1D: %s\n", e.what());
+      return 1;
+    }
     d = std::move(t);
   } else {
     d = tavro::DialogPages::Create(which.toInt(), ctx, nullptr);
@@ -126,8 +137,10 @@ int main(int argc, char** argv) {
       "WHEN");
   const QCommandLineOption dialog(
       "dialog",
-      "With --screenshot: picture input dialog N (1 general, 2 positions, 8 water flow, 10 "
-      "solute, 13 irrigation, \"detail\" numerical detail, \"table\" series table) instead.",
+      "With --screenshot: picture input dialog N (1 general, 2 positions, 8 water flow, 9 "
+      "atmospheric boundary, 10 solute, 11 inverse estimation, 13 irrigation, \"detail\" "
+      "numerical detail, \"table\" series table, \"climate\" the case's climatic table) "
+      "instead.",
       "N");
   const QCommandLineOption noGraphs(
       "no-graphs", "With --run: run without drawing at each recording instant (only the end).");

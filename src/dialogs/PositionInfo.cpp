@@ -196,6 +196,9 @@ bool TPositionInfo::store(Case& c) {
   if (!takeBorder() || !takeObs()) return false;
   if (!number(ed_z_lb, c.Z_LB) || !number(ed_dz_top, c.Z[1]) || !number(ed_dz_bot, c.DZ_bot))
     return false;
+  // The inflow experiment divides by the column left below the slice.
+  if (c.Mode == 2 && c.IPET_type == 3 && c.Z_slice >= c.Z_LB)
+    return refuse(ed_z_lb, "The column must be longer than the sliced layer.");
   c.NumLayer = static_cast<std::int8_t>(seNumLayer->value());
   c.NumObs = static_cast<std::int8_t>(seNumObs->value());
   for (int i = 0; i <= MaxLayer; ++i) c.Z_border[i] = border_[i];

@@ -40,7 +40,7 @@ class DialogTextsTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("lang");
     QTest::addColumn<int>("dialog");
-    for (int n : {1, 2, 8}) {
+    for (int n : {1, 2, 8, 9, 11}) {
       QTest::newRow(qPrintable("English " + QString::number(n))) << TAVRO_DATA "/TAVRO_1D.lng" << 1 << n;
       QTest::newRow(qPrintable("Japanese " + QString::number(n)))
           << TAVRO_DATA "/lang/ja/TAVRO_1D.lng" << 128 << n;
@@ -66,6 +66,16 @@ class DialogTextsTest : public QObject {
           l->setCurrentIndex(i);
           QVERIFY2(EmptyTexts(*d).isEmpty(), qPrintable(QString(list) + " " + QString::number(i) + ": " + EmptyTexts(*d).join(' ')));
         }
+      }
+    }
+    // The estimation dialog and the atmospheric dialog: every type has its texts.
+    const std::pair<int, const char*> lists[] = {{9, "cbABC"}, {9, "CBlbc"}, {11, "cbType"}};
+    for (const auto& [n, list] : lists) {
+      if (n != dialog) continue;
+      QComboBox* l = Child<QComboBox>(*d, list);
+      for (int i = 0; i < l->count(); ++i) {
+        l->setCurrentIndex(i);
+        QVERIFY2(EmptyTexts(*d).isEmpty(), qPrintable(QString(list) + " " + QString::number(i) + ": " + EmptyTexts(*d).join(' ')));
       }
     }
     if (lang == 128) QVERIFY(!d->nextButton()->text().contains("Next"));

@@ -107,25 +107,35 @@ class PositionInfoTest : public QObject {
     QTest::addColumn<QList<double>>("borders");  // NumLayer - 1 borders
     QTest::addColumn<QList<double>>("points");
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<double>("slice");  // thickness of the sliced layer of an inflow experiment
     QTest::newRow("border left at 0") << QList<double>{0} << QList<double>{1}
-                                      << QStringList{"Please input depth of 1st border."};
+                                      << QStringList{"Please input depth of 1st border."} << 0.0;
     QTest::newRow("two points without depth")
         << QList<double>{10} << QList<double>{5, 0, 0}
         << QStringList{"Please input depth of 2nd observation point.",
-                       "Please input depth of 3rd observation point."};
+                       "Please input depth of 3rd observation point."} << 0.0;
     QTest::newRow("borders going up")
         << QList<double>{30, 20} << QList<double>{1}
-        << QStringList{"The depth of the 2nd border must be greater than that of the 1st border."};
+        << QStringList{"The depth of the 2nd border must be greater than that of the 1st border."} << 0.0;
     QTest::newRow("border below the lower boundary")
         << QList<double>{30, 100} << QList<double>{1}
-        << QStringList{"The depth of the 2nd border must be less than the depth of lower boundary."};
+        << QStringList{"The depth of the 2nd border must be less than the depth of lower boundary."} << 0.0;
+    QTest::newRow("column no longer than the slice")
+        << QList<double>{30} << QList<double>{1}
+        << QStringList{"The column must be longer than the sliced layer."} << 100.0;
   }
   void refusals() {
     QFETCH(QList<double>, borders);
     QFETCH(QList<double>, points);
     QFETCH(QStringList, messages);
+    QFETCH(double, slice);
     DialogFixture fx;
     fx.c->Z_LB = 100;
+    if (slice > 0) {
+      fx.c->Mode = 2;
+      fx.c->IPET_type = 3;
+      fx.c->Z_slice = slice;
+    }
     fx.c->NumLayer = std::int8_t(borders.size() + 1);
     fx.c->NumObs = std::int8_t(points.size());
     for (int i = 0; i < borders.size(); ++i) fx.c->Z_border[i + 1] = borders[i];

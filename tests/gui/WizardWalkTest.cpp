@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <QSpinBox>
+
 #include "DialogTestSupport.h"
 #include "case/CaseFile.h"
 #include "dialogs/Recent.h"
@@ -70,31 +72,106 @@ class WizardWalkTest : public QObject {
     auto prompts = std::make_shared<ScriptedPrompts>();
     QStringList shown;
     prompts->modal = [&](QDialog& d) {
+      const bool again = shown.contains(d.objectName());
       shown << d.objectName();
+      // An estimation's wizard comes round to its experiment again; Execute runs it there.
+      auto* wd = qobject_cast<tavro::TWizardDialog*>(&d);
+      if (again && wd) {
+        wd->executeButton()->click();
+        return d.result();
+      }
       return PressNext(d);
     };
     MainWindow w(RealDialogs(f, prompts));
     QVERIFY(w.OpenCaseFile(f.exe + "/Examples/" + example + ".in"));
     const QString before = QString::fromStdString(tavro::CaseFileText(w.currentCase()));
     w.Wizard(1);  // unchanged: no save question; Cancel in the graph question
-    if (w.currentCase().Mode == 2) {
-      // Until its own dialogs exist an estimation goes from the positions to its run, and
-      // the run leaves the case as it was.
-      QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 60000);
-      QCOMPARE(Changed(before, QString::fromStdString(tavro::CaseFileText(w.currentCase()))),
-               QStringList{});
-      return;
-    }
-    QVERIFY(!w.running());
-    QVERIFY2(shown.mid(0, 2) == (QStringList{"GeneralInfo", "PositionInfo"}), qPrintable(shown.join(" ")));
     const tavro::Case& c = w.currentCase();
+    if (c.Mode == 2) QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 60000);  // an estimation asks nothing
+    QVERIFY(!w.running());
+    QCOMPARE(shown.value(0), QString("GeneralInfo"));
+    QVERIFY2(shown.contains("PositionInfo"), qPrintable(shown.join(" ")));
     QCOMPARE(shown.contains("WaterInfo"), c.Water);
+    QCOMPARE(shown.contains("AtmosBC"), c.Water && !(c.Mode == 2 && c.IPET_type == 2));
     QCOMPARE(shown.contains("SoluteInfo"), c.Solute);
+    QCOMPARE(shown.contains("InverseInfo"), c.Mode == 2);
     QCOMPARE(shown.contains("IrrigationInfo"), c.Mode == 3);
     QCOMPARE(Changed(before, QString::fromStdString(tavro::CaseFileText(w.currentCase()))),
              QStringList{});
-    QVERIFY2(prompts->told.isEmpty(), qPrintable(prompts->told.join('\n')));
-    QCOMPARE(prompts->asked.size(), 1);  // only whether to watch graphs
+    QStringList told = prompts->told;
+    told.removeIf([](const QString& t) { return t.contains("inverse parameter estimation may take"); });
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+    QCOMPARE(prompts->asked.size(), c.Mode == 2 ? 0 : 1);  // only whether to watch graphs
+  }
+
+  // An estimation made from nothing through the dialogs: a multistep-outflow experiment
+  // with one tensiometer, saved, run in the window and by the command line.
+  void aNewEstimationIsMadeAndRuns() {
+    Folders f;
+    CopyData(f);
+    QFile::copy(f.exe + "/Examples/MSOStart.dat", f.exe + "/Soils/MSOStart.dat");
+    f.writeSettings({"Examples/Infiltration.in"});
+    const QString data = f.exe + "/Examples/";
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    QStringList shown;
+    prompts->modal = [&](QDialog& d) {
+      shown << d.objectName();
+      if (d.objectName() == "RecentFile") {
+        static_cast<tavro::TRecentFile&>(d).btnNew()->click();
+        return d.result();
+      }
+      if (d.objectName() == "GeneralInfo") {
+        Type(d, "edComment", "a new outflow estimation");
+        Choose(d, "CBobjective", 1);
+        Choose(d, "cbTimeUnit", 2);
+        Type(d, "ed_t_end", "48");
+        Type(d, "ed_dt_ini", "0.0002");
+        Type(d, "ed_dt_max", "0.1");
+        Type(d, "ed_int_rec", "0.5");
+      } else if (d.objectName() == "InverseInfo") {
+        Choose(d, "cbType", 1);
+        Child<QSpinBox>(d, "SpinEdit1")->setValue(1);
+        prompts->dataFiles = {data + "MSO_outflow.csv", data + "MSO_tensiometer.csv"};
+        Child<QPushButton>(d, "Select1")->click();
+        Child<QPushButton>(d, "Select2")->click();
+        Type(d, "Edit1", "0.2073");
+        if (auto* own = Child<QCheckBox>(d, "CheckBox1"); own->isChecked()) own->click();
+        prompts->dataFiles = {f.exe + "/Soils/MSOStart.dat"};  // the soil of the layer
+      } else if (d.objectName() == "PositionInfo") {
+        Type(d, "ed_z_lb", "5");
+        Type(d, "ed_dz_top", "0.1");
+        Type(d, "ed_dz_bot", "0.1");
+        Type(d, "ed_z_obs", "2.5");
+      } else if (d.objectName() == "WaterInfo") {
+        Type(d, "Edit1", "-15");
+        prompts->dataFiles = {data + "MSO_Pbot.dat"};
+        Child<QPushButton>(d, "FileSelect3")->click();
+        Type(d, "Edit4", "0.36");
+      }
+      return PressNext(d);
+    };
+    const QString saved = f.root.path() + "/mine/mso.in";
+    QDir().mkpath(f.root.path() + "/mine");
+    prompts->saveFile = saved;
+    prompts->answers = {Answer::Yes};  // save it
+    MainWindow w(RealDialogs(f, prompts));
+    QSignalSpy finished(&w, &MainWindow::runFinished);
+    w.Timer1Timer();
+    QCOMPARE(shown, (QStringList{"RecentFile", "GeneralInfo", "InverseInfo", "PositionInfo", "WaterInfo"}));
+    QVERIFY2(finished.wait(120000), qPrintable(prompts->told.join('\n')));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+    QVERIFY(QFileInfo::exists(f.root.path() + "/mine/mso_IPE.csv"));
+    const QString text = ReadText(saved);
+    for (const char* line : {"Mode = 2", "type of I.P.E. = 2", "use of tensiometer = 1",
+                             "type of lower boundary condition for water = 4"})
+      QVERIFY2(text.contains(line), line);
+
+    QFile::remove(f.root.path() + "/mine/mso_IPE.csv");
+    QProcess run;
+    run.start(TAVRO_CLI, {"run", saved, "--threads", "1"});
+    QVERIFY(run.waitForFinished(120000));
+    QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+    QVERIFY(QFileInfo::exists(f.root.path() + "/mine/mso_IPE.csv"));
   }
 
   void aNewCaseIsMadeSavedCheckedAndRun() {
@@ -132,7 +209,7 @@ class WizardWalkTest : public QObject {
     MainWindow w(RealDialogs(f, prompts));
     QSignalSpy finished(&w, &MainWindow::runFinished);
     w.Timer1Timer();
-    QCOMPARE(shown, (QStringList{"RecentFile", "GeneralInfo", "PositionInfo", "WaterInfo"}));
+    QCOMPARE(shown, (QStringList{"RecentFile", "GeneralInfo", "PositionInfo", "WaterInfo", "AtmosBC"}));
     QVERIFY2(finished.wait(60000), qPrintable(prompts->told.join('\n')));
     QCOMPARE(finished.takeFirst().at(0).toBool(), true);
     QVERIFY(ReadText(saved).contains("a new column"));
