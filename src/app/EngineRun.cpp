@@ -34,9 +34,11 @@ RunResult RunWithEngine(const Case& c, Host& host) {
                         std::to_string(s.runs) + " model runs, objective " +
                         FormatFloat("0.000000000", s.chi2) + ", lambda " + FloatToStr(s.lambda) +
                         "   Press [ESC] to stop.");
+        if (s.run) display->finalState(*s.run);  // measured against simulated, the curves
       };
     TParamEstimator estimator(c, materials.soil(), host, options);
     const EstimationOutcome e = estimator.Create();
+    if (display && e.recorded) display->finalState(*e.recorded);
     if (e.stopped) return {false, "The estimation was stopped."};
     if (!e.failure.empty()) return {false, "The estimation ended early: " + e.failure};
     host.message("The parameters are fitted (" + std::to_string(e.runs) +

@@ -68,6 +68,7 @@ class TSimulator {
   // current step, the series read from the files.
   const Case& RunCase() const { return c_; }
   Case& RunCase() { return c_; }  // the next Simulate starts it afresh from the input
+  const TSoil& RunSoil() const { return soil_; }  // the soil as this run used it
   void SetSeed(std::uint64_t seed) { options_.seed = seed; }
   void SetWriteFiles(bool on) { options_.writeFiles = on; }
 

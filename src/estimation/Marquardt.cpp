@@ -161,6 +161,7 @@ void TParamEstimator::Progress(double chisq, double alamda) {
   step.runs = NumPerform;
   step.chi2 = chisq;
   step.lambda = alamda;
+  step.run = FitMode == 1 ? nullptr : lastRun_.get();
   for (int t = 1; t <= 3; ++t)
     step.share[U(t)] = chisq > 0 && std::isfinite(chisq) ? 100 * ObjFunc_[U(t)] / chisq : 0;
   options_.progress(step);

@@ -59,7 +59,7 @@ EstimationOutcome TParamEstimator::Create() {
     if (s.Mp2[-1] == 0 && s.Np2[-1] > 0) s.Mp2[-1] = 1 - 1 / s.Np2[-1];
   }
 
-  auto end = [&](bool stopped) {
+  auto end = [&](bool stopped) -> EstimationOutcome {
     out.stopped = stopped;
     if (!stopped) {  // the trajectory up to the failure, and why
       out.failure = failure_;
@@ -67,7 +67,7 @@ EstimationOutcome TParamEstimator::Create() {
       StrList1.push_back(failure_);
     }
     SayGoodbye(out);
-    return out;
+    return std::move(out);
   };
   if (!c.Water) {  // dispersivity from a concentration profile
     LoadMeasuredConcentrationProfile();
@@ -121,8 +121,8 @@ EstimationOutcome TParamEstimator::Create() {
   last.Counter = 0;
   RunOptions recorded;
   recorded.seed = options_.seed;
-  const auto sim = TSimulator::Create(last, *soil_, host_, recorded);
-  const RunSummary r = sim->Simulate();
+  out.recorded = TSimulator::Create(last, *soil_, host_, recorded);
+  const RunSummary r = out.recorded->Simulate();
   if (r.stopped) {
     out.stopped = true;
     return out;

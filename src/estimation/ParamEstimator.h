@@ -26,6 +26,7 @@ struct EstimationStep {
   double chi2 = 0;       // objective of the evaluated parameters
   double lambda = 0;     // Levenberg–Marquardt lambda (0 in the one-parameter search)
   std::array<double, 4> share{};  // percent of the objective from terms 1..3 (index 1..3)
+  const TSimulator* run = nullptr;  // the run of the evaluated parameters (none in stage 1)
 };
 
 struct EstimatorOptions {
@@ -42,6 +43,7 @@ struct EstimationOutcome {
   long runs = 0;            // model runs of the last stage
   std::vector<std::string> report;   // the lines of the report file
   std::vector<std::string> written;  // files written
+  std::unique_ptr<TSimulator> recorded;  // the run with the fitted parameters, when made
 };
 
 // Parameters of a stage, index 1..8 as the report numbers them.

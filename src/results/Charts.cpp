@@ -391,7 +391,7 @@ void TCharts::History() {
   const QFontMetrics fm(p.font(), &image_);
   // Below the frame: the time title and the legend (predictions), above the depth charts.
   const int yBelow = y0 + H + 2;
-  if (prediction) p.fillRect(x0 - 1, yBelow, W + 2, 2 * fm.height() + 4, Qt::white);
+  p.fillRect(x0 - 1, yBelow, W + 2, 2 * fm.height() + 4, Qt::white);
 
   const int nDay = HistoryDays(S.T_unit, S.Time_);
   const int d0 = std::max(nDay - 9, 0);
@@ -424,12 +424,8 @@ void TCharts::History() {
       for (int d = d0; d <= nDay; ++d)
         text(p, x0 + div * (d - d0) - 5, yZero + 1, RJ(QString::number(d), 3), Qt::black);
     }
-    if (prediction) {
-      timeTitleX = x0 + W - fm.horizontalAdvance(MSG[18]);
-      text(p, timeTitleX, yBelow, MSG[18], Qt::black);
-    } else {
-      hyper(p, MSG[18], x0 + a(220), yZero + a(14), 0.92, Qt::black);
-    }
+    timeTitleX = x0 + W - fm.horizontalAdvance(MSG[18]);
+    text(p, timeTitleX, yBelow, MSG[18], Qt::black);
   }
   p.setPen(Dotted(Silver));
   for (int i = 0; i <= 10; ++i) p.drawLine(x0, y0 + i * H / 10, x0 + W, y0 + i * H / 10);
@@ -439,21 +435,20 @@ void TCharts::History() {
   if (xOrigin >= x0) p.drawLine(xOrigin, y0, xOrigin, y0 + H);  // off the frame after day 9
 
   const QString zObs = F("#0.0", S.Z_obs1);
-  const int xLeg = x0 + 2 * W / 3;
+  // One entry per curve, in rows below the frame (never over the data).
+  int xl = x0, yl = yBelow;
+  auto entry = [&](QColor colour, Qt::PenStyle style, const QString& label, QColor ink) {
+    const int w = 32 + hyperWidth(label, 0.9) + 14;
+    if (xl + w > (yl == yBelow ? timeTitleX - 8 : x0 + W)) {
+      xl = x0;
+      yl += fm.height() + 2;
+    }
+    p.setPen(QPen(colour, 0, style));
+    p.drawLine(xl, yl + fm.height() / 2, xl + 28, yl + fm.height() / 2);
+    hyper(p, label, xl + 32, yl, 0.9, ink);
+    xl += w;
+  };
   if (prediction) {
-    // One entry per curve, in rows below the frame (never over the data).
-    int x = x0, y = yBelow;
-    auto entry = [&](QColor colour, Qt::PenStyle style, const QString& label, QColor ink) {
-      const int w = 32 + hyperWidth(label, 0.9) + 14;
-      if (x + w > (y == yBelow ? timeTitleX - 8 : x0 + W)) {
-        x = x0;
-        y += fm.height() + 2;
-      }
-      p.setPen(QPen(colour, 0, style));
-      p.drawLine(x, y + fm.height() / 2, x + 28, y + fm.height() / 2);
-      hyper(p, label, x + 32, y, 0.9, ink);
-      x += w;
-    };
     entry(Blue, Qt::SolidLine, "[r]θ at [i]z[ ][a] = " + zObs + "cm", Blue);
     entry(Teal, Qt::SolidLine, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", Teal);
     if (S.Solute) entry(Olive, Qt::SolidLine, "[i]c[r] at [i]z[ ][a] = " + zObs + "cm", Olive);
@@ -462,44 +457,20 @@ void TCharts::History() {
     entry(Aqua, Qt::SolidLine, "[r][i]E[ ][a] (mm/d)", Qt::black);
     if (S.Plant) entry(Bgr(0x008000), Qt::SolidLine, "[r][i]T[_][.]r[-][a] (mm/d)", Bgr(0x008000));
     if (S.BottomHead) entry(Teal, Qt::DashLine, "[r]ψ[i][_] bot[-]", Teal);
-  } else {
-    p.setPen(Solid(Blue));
-    p.drawLine(xLeg - 25, y0 + H / 5 + 8, xLeg + 5, y0 + H / 5 + 8);
-    hyper(p, " [r]θ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + H / 5, 0.9, Blue);
-    const int yFlux = y0 + H / 5 + 26;
-    const int ySecond = y0 + 3 * H / 5 + 20;
-    p.setFont(font(0.92));
-    double top = 2, bottom = -3;
-    int k = 17;
-    if (S.IPET_type == 5) top = 8, bottom = -12;
-    if (S.IPET_type == 6) top = 200, bottom = -300, k = 22;
-    for (int i = 0; i <= 4; ++i)
-      text(p, xOrigin - a(k), y0 + i * H / 10 - 3,
-           RJ(F("#0.0", top - i * (top - bottom) / 10), 3), Navy);
-    QString extra;
+  } else {  // an estimation: measured (*) against simulated
+    entry(Blue, Qt::SolidLine, "[r]θ at [i]z[ ][a] = " + zObs + "cm", Blue);
+    QString measured = S.IPET_type != 4 ? "[i]Σ[r][~]q[.][_]bot[-]*[ ]" : "";
     if (S.IPET_type == 1 || S.IPET_type == 4)
-      extra = " or [r]Σ[i]E*";
+      measured += " or [r]Σ[i]E*";
     else if (S.Tensio >= 1)
-      extra = " or [r]ψ* at [i]z[ ][a] = " + zObs + "cm";
-    p.setPen(Solid(DarkYellow));
-    p.drawLine(xLeg - 25, yFlux, xLeg + 5, yFlux);
-    hyper(p, (S.IPET_type != 4 ? "[i]Σ[r][~]q[.][_]bot[-]*[ ]" : "") + extra, xLeg + 10,
-          yFlux - 8, 0.9, Qt::black);
-    p.setPen(Solid(Navy));
-    p.drawLine(xLeg - 25, yFlux + 18, xLeg + 5, yFlux + 18);
-    hyper(p, "[r]Σ[i][~]q[.][_]bot[-]", xLeg + 10, yFlux + 10, 0.9, Navy);
-    if (S.IPET_type != 2) {
-      p.setPen(Solid(Aqua));
-      p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
-      hyper(p, "[r][i]E[ ]", xLeg + 10, ySecond - 8, 0.9, Qt::black);
-    } else {
-      p.setPen(Dotted(Teal));
-      p.drawLine(xLeg - 25, ySecond, xLeg + 5, ySecond);
-      hyper(p, "[ ][r]ψ[i][_] bot[ ]", xLeg + 10, ySecond - 8, 0.9, Teal);
-    }
-    p.setPen(Solid(Teal));
-    p.drawLine(xLeg - 25, y0 + 3 * H / 5, xLeg + 5, y0 + 3 * H / 5);
-    hyper(p, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", xLeg + 10, y0 + 3 * H / 5 - 8, 0.9, Teal);
+      measured += " or [r]ψ* at [i]z[ ][a] = " + zObs + "cm";
+    entry(DarkYellow, Qt::SolidLine, measured, Qt::black);
+    entry(Navy, Qt::SolidLine, "[r]Σ[i][~]q[.][_]bot[-] (cm)", Navy);
+    if (S.IPET_type != 2)
+      entry(Aqua, Qt::SolidLine, "[r]Σ[i]E[ ][a] (cm)", Qt::black);
+    else
+      entry(Teal, Qt::DashLine, "[ ][r]ψ[i][_] bot[ ]", Teal);
+    entry(Teal, Qt::SolidLine, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", Teal);
   }
 
   // Label columns left of the frame, from the frame outward: the flux scale (predictions),
@@ -531,6 +502,12 @@ void TCharts::History() {
   if (prediction) {
     for (int i = 0; i <= 10; ++i) l << num((40 - i * 10) * S.HFlux);
     column(Navy, "mm/d", l, tenth);
+  } else {  // cumulative outflow or evaporation of an estimation (cm), in its own column
+    double top = 2, bottom = -3;
+    if (S.IPET_type == 5) top = 8, bottom = -12;
+    if (S.IPET_type == 6) top = 200, bottom = -300;
+    for (int i = 0; i <= 4; ++i) l << F("#0.0", top - i * (top - bottom) / 10);
+    column(Navy, "cm", l, tenth);
   }
   if (S.Heat) {
     l.clear();
@@ -689,8 +666,12 @@ void TCharts::DrawProperty(TSoil& soil, const Case& c, bool topDrying, double to
     if (i <= 6) text(p, x0 + W + a(10), y0 + i * H / 7 - 5, QString::number(-2 * i), Qt::black);
   }
   text(p, x0 - a(50), y0 + a(100), "pF", Qt::black);
-  hyper(p, "log [i]K[/i]", x0 + W + 35, y0 + a(130), 1, Qt::black);
-  text(p, x0 + W + 35, y0 + a(150), "(cm/s)", Qt::black);
+  // Above the right axis: right of it the surface ends.
+  {
+    const QString title = "log K (cm/s)";
+    const int w = QFontMetrics(p.font(), &image_).horizontalAdvance(title);
+    text(p, std::min(x0 + W + a(10), image_.width() - w - 2), y0 - a(22), title, Qt::black);
+  }
 
   // The part of a curve drier than the top node is silver, except where the experiment
   // wets the sample (inflow and infiltration).

@@ -6,6 +6,7 @@
 #include "case/Case.h"
 #include "engine/SeriesInterpolation.h"
 #include "engine/Simulator.h"
+#include "materials/Soil.h"
 
 namespace tavro {
 
@@ -88,6 +89,72 @@ void DrawEmptyFigure(TCharts& ch, const ChartState& s) {
   if (s.Mode != 2) ch.FluxProfile();
 }
 
+// The measured series of an estimation and what its property chart needs.
+std::shared_ptr<FigureSnapshot::Estimation> EstimationSnapshot(const TSimulator& sim,
+                                                               const Case& c) {
+  auto e = std::make_shared<FigureSnapshot::Estimation>();
+  auto from = [](const auto& a, int first, int last) {
+    std::vector<double> v;
+    for (int i = first; i <= last; ++i) v.push_back(a[i]);
+    return v;
+  };
+  const int counter = std::max(c.Counter, 0);
+  e->recTime = from(c.Time, 1, counter);
+  e->cumD = from(c.CumD, 1, counter);
+  e->cumE = from(c.CumE, 1, counter);
+  // The outflow of a column cut at its lower tensiometer, scaled to the whole column.
+  const double f = c.IPET_type == 2 && c.UseOutflowForK == 0 && c.L_BC_type == 4 && c.Tensio > 0 &&
+                           c.Z_LB0 > 0
+                       ? c.Z_LB / c.Z_LB0
+                       : 1;
+  if (!c.FL_Outflow.empty()) {
+    const int no = std::min(c.NumOutflowData, c.T_outflow.hi);
+    e->tOut = from(c.T_outflow, 1, no);
+    e->out = from(c.CumOutflow, 1, no);
+    for (double& v : e->out) v *= f;
+  }
+  if (c.IPET_type == 1 || c.IPET_type == 4) {
+    e->tEvap = from(c.T_evaporation, 1, std::min(c.NumEvapData, c.T_evaporation.hi));
+    e->evap = from(c.CumEvaporation, 1, std::min(c.NumEvapData, c.CumEvaporation.hi));
+  }
+  if (c.IPET_type == 2 || c.IPET_type == 4 || c.IPET_type == 6) {
+    e->tTens = from(c.T_tensio, 1, std::min(c.NumTensioData, c.T_tensio.hi));
+    e->tens = from(c.PTens1, 1, std::min(c.NumTensioData, c.PTens1.hi));
+  }
+  if (!(c.IPET_type == 1 && c.UseOutflowForK != 1)) {
+    e->tBot = from(c.T_P_bot, 0, std::min(c.NumPBotData, c.T_P_bot.hi));
+    e->bot = from(c.PBot, 0, std::min(c.NumPBotData, c.PBot.hi));
+  }
+  const int ns = std::min(c.NumSampling, c.ZM.hi);
+  if (c.IPET_type == 1 || c.IPET_type == 4 || c.IPET_type == 5) {
+    e->zm = from(c.ZM, 1, ns);
+    e->wm = from(c.WM, 1, ns);
+  }
+  if (c.Solute) {
+    e->zms = from(c.ZMS, 1, ns);
+    e->cm = from(c.CM, 1, ns);
+  }
+  if (c.Water) {
+    e->soil = std::make_shared<TSoil>(sim.RunSoil());
+    auto p = std::make_shared<Case>();
+    p->IPET_type = c.IPET_type;
+    p->Tensio = c.Tensio;
+    p->Independent = c.Independent;
+    p->T_unit = c.T_unit;
+    p->NumAddRetData = c.NumAddRetData;
+    p->WRetM = c.WRetM;
+    p->PRetM = c.PRetM;
+    p->W_direct = c.W_direct;
+    p->K_direct = c.K_direct;
+    p->NumAddHyConData = c.NumAddHyConData;
+    p->WKM = c.WKM;
+    p->LogKM = c.LogKM;
+    e->property = std::move(p);
+    e->topDrying = sim.Drying[1];
+  }
+  return e;
+}
+
 FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
                             double sumBefore, int stepsBefore) {
   FigureSnapshot f;
@@ -132,6 +199,8 @@ FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
       f.PBot.push_back(
           InterpolateSeries(c.T_P_bot, c.PBot, c.NumPBotData, pointer, c.Time[k], c.PBot[0]));
   }
+
+  if (c.Mode == 2) f.estimation = EstimationSnapshot(sim, c);
 
   ReportState& r = f.R;
   r.Time_in_a_day = sim.Time_in_a_day;
@@ -226,7 +295,21 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
   ch.S.QLBottom = f.QL[n];
   ch.S.EvapNow = f.Evap.empty() ? 0 : f.Evap.back();
   ch.History();
-  if (s.Mode != 2) {
+  const FigureSnapshot::Estimation* e = f.estimation.get();
+  if (e) {  // measured profiles, and the property chart instead of the fluxes
+    auto marks = [&](const std::vector<double>& v, const std::vector<double>& z, double hi,
+                     int colour) {
+      const int m = static_cast<int>(std::min(v.size(), z.size()));
+      if (m < 1) return;
+      std::vector<double> vv{0}, zz{0};  // 1-based, as the profiles are
+      vv.insert(vv.end(), v.begin(), v.begin() + m);
+      zz.insert(zz.end(), z.begin(), z.begin() + m);
+      ch.DrawProfile(vv.data(), zz.data(), m, 0, hi, colour);
+    };
+    marks(e->cm, e->zms, 6, 0x0000FF);
+    marks(e->wm, e->zm, 0.6, 0x008080);
+    if (e->soil && e->property) ch.DrawProperty(*e->soil, *e->property, e->topDrying, f.W[1]);
+  } else if (s.Mode != 2) {
     ch.FluxProfile();
     ch.DrawFluxProfile(f.QL.data(), zc, 0x800000);
     ch.DrawFluxProfile(f.QV.data(), zc, 0xFFFF00);
@@ -244,8 +327,24 @@ void DrawFigure(TCharts& ch, FigureSnapshot& f) {
   series(f.WTime1, -0.6 * s.HWater, 0.4 * s.HWater, 0xFF0000);
   if (s.Solute) series(f.CTime1, -12 * s.HConc, 8 * s.HConc, 0x009090);
   if (s.Heat) series(f.TTime1, -60 * s.HTemp, 40 * s.HTemp, 0x0080FF);
-  series(f.QL_bot, -60 * s.HFlux, 40 * s.HFlux, 0x800000);
-  series(f.Evap, -60 * s.HFlux, 40 * s.HFlux, 0xFFFF00);
+  if (e) {  // measured (teal) against simulated cumulative amounts, cm
+    const double lo = s.IPET_type == 5 ? -12 : s.IPET_type == 6 ? -30 : -3;
+    const double hi = s.IPET_type == 5 ? 8 : s.IPET_type == 6 ? 20 : 2;
+    auto measured = [&](const std::vector<double>& tv, const std::vector<double>& v, double a,
+                        double b, int colour, Qt::PenStyle style = Qt::SolidLine) {
+      const int last = static_cast<int>(std::min(tv.size(), v.size())) - 1;
+      if (last >= 0) ch.HistoryDraw(tv.data(), v.data(), 0, last, a, b, colour, style);
+    };
+    measured(e->tOut, e->out, lo, hi, 0x008080);
+    measured(e->recTime, e->cumD, lo, hi, 0x800000);
+    measured(e->tEvap, e->evap, -3, 2, 0x008080);
+    measured(e->tTens, e->tens, -600, 400, 0x008080);
+    measured(e->tBot, e->bot, -600, 400, 0x808000, Qt::DashLine);
+    measured(e->recTime, e->cumE, -3, 2, 0xFFFF00);
+  } else {
+    series(f.QL_bot, -60 * s.HFlux, 40 * s.HFlux, 0x800000);
+    series(f.Evap, -60 * s.HFlux, 40 * s.HFlux, 0xFFFF00);
+  }
   if (s.Plant) series(f.Transp, -60 * s.HFlux, 40 * s.HFlux, 0x008000);
   series(f.PTime1, -600 * s.HPsi, 400 * s.HPsi, 0x808000);
   series(f.PBot, -600 * s.HPsi, 400 * s.HPsi, 0x808000, Qt::DashLine);

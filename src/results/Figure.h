@@ -2,6 +2,7 @@
 // engine so that the window can draw it on its own thread, and the drawing itself.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace tavro {
 
 struct Case;
 class TSimulator;
+class TSoil;
 
 // A copy of the few arrays and figures the run-time figure draws (node arrays 0..N,
 // 1-based use; fluxes positive downward in cm per time unit, as the engine holds them).
@@ -24,6 +26,18 @@ struct FigureSnapshot {
   std::vector<double> Transp;  // transpiration rate over the interval before each record, mm/d
   std::vector<double> PBot;    // prescribed bottom head at each record (cm); empty without one
   int first = 0;  // record number of index 0
+
+  // An estimation: measured against simulated series from their first entry, the measured
+  // profiles, and the soil and case data of the property chart.
+  struct Estimation {
+    std::vector<double> recTime, cumD, cumE;  // records 1..Counter
+    std::vector<double> tOut, out, tEvap, evap, tTens, tens, tBot, bot;  // bot from entry 0
+    std::vector<double> zm, wm, zms, cm;
+    std::shared_ptr<TSoil> soil;
+    std::shared_ptr<Case> property;  // what the property chart reads of the case
+    bool topDrying = true;
+  };
+  std::shared_ptr<Estimation> estimation;  // null outside an estimation
 };
 
 // The case's part of the chart state (time 0, no engine values).

@@ -1,6 +1,7 @@
 // The value-to-pixel mapping of the charts, the run-time figure and the report layout.
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 #include "case/Case.h"
 #include "engine/Simulator.h"
@@ -235,6 +236,44 @@ class ChartsTest : public QObject {
     QCOMPARE(f.Time.front(), 25.0);
     QCOMPARE(f.Time.size(), size_t(276));
     QVERIFY(!TakeSnapshot(sim, c, std::nan("")).R.HasCapacity);
+  }
+
+  // An estimation's figure: the measured outflow beside the simulated one in the history,
+  // and the property chart where a prediction has its fluxes.
+  void anEstimationShowsMeasuredAgainstSimulated() {
+    auto c = std::make_unique<tavro::Case>();
+    c->Mode = 2;
+    c->IPET_type = 2;
+    c->Water = true;
+    c->FL_Outflow = "outflow.csv";
+    c->NumOutflowData = 3;
+    for (int i = 1; i <= 3; ++i) {
+      c->T_outflow[i] = 8.0 * i;
+      c->CumOutflow[i] = 0.3 * i;
+    }
+    c->Counter = 3;
+    c->T_unit = 3600;
+    c->Int_rec = 8;
+    for (int k = 0; k <= 3; ++k) {
+      c->Time[k] = 8.0 * k;
+      c->CumD[k] = 0.25 * k;
+    }
+    tavro::TSoil soil;
+    soil.TakeCaseSettings(*c);
+    tavro::SilentHost host;
+    const auto simRun = tavro::TSimulator::Create(*c, soil, host);
+    tavro::TSimulator& sim = *simRun;
+    sim.N = 2;
+    sim.W[1] = sim.W[2] = 0.3;
+    FigureSnapshot f = TakeSnapshot(sim, *c, std::nan(""));
+    QVERIFY(f.estimation);
+    QCOMPARE(f.estimation->out, (std::vector<double>{0.3, 0.6, 0.3 * 3}));
+    QCOMPARE(f.estimation->cumD.size(), size_t(3));
+    TCharts ch;
+    DrawFigure(ch, f);
+    QVERIFY(HasColour(ch.image(), ch.historyFrame(), 0x008080));  // measured
+    QVERIFY(HasColour(ch.image(), ch.historyFrame(), 0x800000));  // simulated
+    QVERIFY(HasColour(ch.image(), ch.propertyFrame(), 0x000000));  // the curves
   }
 
   // A value beyond ten times the axis limits breaks the history curve.
