@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "app/EngineRun.h"
+#include "app/FigureCommands.h"
 #include "app/WizardDialogs.h"
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
@@ -332,6 +333,19 @@ void MainWindow::buildMenus() {
   addCommand(output, "ShowObservationFigure");
   addCommand(output, "ShowProfileFigure");
   for (QAction* a : output->actions()) a->setEnabled(false);
+  // Figure 0 stands for the observation figure of the case's estimation type.
+  auto figure = [this](int n) {
+    if (n == 0 && (n = ObservationFigure(case_->IPET_type)) == 0) return;
+    auto* files = dynamic_cast<SoilPlantFiles*>(materials_.get());
+    static const TSoil none;
+    const TSoil& soil = files ? files->soil() : none;
+    QString error;
+    ShowResultFigure(this, *case_, soil, language_, settingsFile(), n, 1, &error);
+    if (!error.isEmpty()) options_.prompts->inform(this, error);
+  };
+  for (const char* name : {"OutflowAndPressure", "ShowObservationFigure"})
+    connect(action(name), &QAction::triggered, this, [figure] { figure(0); });
+  connect(action("ShowProfileFigure"), &QAction::triggered, this, [figure] { figure(8); });
 
   QMenu* help = addMenu(nullptr, "Help1");
   addCommand(help, "Contents1")->setEnabled(false);  // the help viewer is not built yet
@@ -436,8 +450,7 @@ void MainWindow::setCommandsEnabled(bool on) {
   if (on) {
     // What has no implementation yet stays off.
     for (const char* n : {"ConvertToRate", "PlayorStop2", "Slow2", "FastForward2", "Rewind2",
-                          "ShowObservationFigure", "ShowProfileFigure", "tbSaveProfile",
-                          "OutflowAndPressure", "Contents1"})
+                          "tbSaveProfile", "Contents1"})
       action(n)->setEnabled(false);
     updateInputMenu();
   }
