@@ -683,7 +683,8 @@ MadeFigure EnhancementCurveFigure(const Case& c, const TSoil& soil, int j, const
 }
 
 std::string WriteFigure(MadeFigure& f, const std::string& name) {
-  f.k.SetFormSize(f.formHeight, f.formWidth);
+  // Without a home folder there is no plotter settings file to keep the size in.
+  if (!f.k.MyDocDir.empty()) f.k.SetFormSize(f.formHeight, f.formWidth);
   if (!f.sideFile.empty()) WriteFileAtomic(f.sideFile, f.sideText);
   f.k.SaveFigFile(name);
   return name + ".kvx";

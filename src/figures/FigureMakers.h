@@ -64,7 +64,8 @@ MadeFigure RetentionCurveFigure(const Case& c, TSoil& soil, int j, const CurveFi
 MadeFigure ConductivityCurveFigure(const Case& c, TSoil& soil, int j, const CurveFigureTexts& t = {});
 MadeFigure EnhancementCurveFigure(const Case& c, const TSoil& soil, int j, const ViewerTexts& t);
 
-// Writes the window size, the side file and name + ".kvx"; returns the .kvx path.
+// Writes the window size (when there is a home folder), the side file and name + ".kvx";
+// returns the .kvx path.
 // Throws FileError.
 std::string WriteFigure(MadeFigure& f, const std::string& name);
 

@@ -124,6 +124,15 @@ TEST_F(FigureMakersTest, WritingAFigureWritesItsMeasuredProfileAndWindowSize) {
   EXPECT_EQ(back.NumDataSeries, 2);
   EXPECT_EQ(back.NumLegend, 6);
   EXPECT_EQ(back.Legend[6], "%2 Measured\\n%1 Optimized\\n");
+
+  // Without a home folder the figure is still written.
+  std::filesystem::remove(tmp.path() / ".Kurvex.ini");
+  MadeFigure homeless = *ResultFigure(c, soil, texts, 10);
+  homeless.k.MyDocDir.clear();
+  homeless.k.IniFileName = "/.Kurvex.ini";
+  EXPECT_NO_THROW(WriteFigure(homeless, c.CaseName + "_reduction_function"));
+  EXPECT_TRUE(std::filesystem::exists(c.CaseName + "_reduction_function.kvx"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / ".Kurvex.ini"));
 }
 
 TEST_F(FigureMakersTest, RetentionFigureAxesAndSeries) {
