@@ -21,14 +21,11 @@ QString ConfiguredPlotter(const QString& settingsFile) {
   return LanguageFile(settingsFile).value("Figure", "Plotter").trimmed();
 }
 
-TFigureWindow* ShowResultFigure(QWidget* parent, const Case& c, const TSoil& soil,
-                                const LanguageFile& language, const QString& settingsFile,
-                                int figure, int layer, QString* error) {
-  auto made = ResultFigure(c, soil, ReadViewerTexts(language), figure, layer);
-  if (!made) return nullptr;
+TFigureWindow* ShowFigure(QWidget* parent, MadeFigure& figure, const std::string& name, int lang,
+                          const QString& settingsFile, QString* error) {
   QString kvx;
   try {
-    kvx = QString::fromStdString(WriteFigure(*made, c.CaseName + ResultFigureSuffix(figure)));
+    kvx = QString::fromStdString(WriteFigure(figure, name));
   } catch (const FileError& e) {
     if (error) *error = QString::fromStdString(e.what());
     return nullptr;
@@ -39,9 +36,18 @@ TFigureWindow* ShowResultFigure(QWidget* parent, const Case& c, const TSoil& soi
   }
   auto* w = new TFigureWindow(parent);
   w->setAttribute(Qt::WA_DeleteOnClose);
-  if (!w->Open(kvx, c.Lang) && error) *error = w->problems();
+  if (!w->Open(kvx, lang) && error) *error = w->problems();
   w->show();
   return w;
+}
+
+TFigureWindow* ShowResultFigure(QWidget* parent, const Case& c, const TSoil& soil,
+                                const LanguageFile& language, const QString& settingsFile,
+                                int figure, int layer, QString* error) {
+  auto made = ResultFigure(c, soil, ReadViewerTexts(language), figure, layer);
+  if (!made) return nullptr;
+  return ShowFigure(parent, *made, c.CaseName + ResultFigureSuffix(figure), c.Lang, settingsFile,
+                    error);
 }
 
 }  // namespace tavro

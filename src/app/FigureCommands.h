@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "app/Language.h"
 #include "figures/FigureMakers.h"
@@ -22,6 +23,13 @@ ViewerTexts ReadViewerTexts(const LanguageFile& language);
 // The program named by "Plotter" in section "Figure" of the settings file; "" for the
 // built-in window.
 QString ConfiguredPlotter(const QString& settingsFile);
+
+// Writes `figure` as name + ".kvx" and shows it: in the plotter named in the settings file,
+// or in a figure window (owned by `parent`, deleted when closed), which is returned. Null
+// when a plotter was started or the file could not be written; `error` gets what went wrong.
+// The soil and plant dialogs show their curves this way.
+TFigureWindow* ShowFigure(QWidget* parent, MadeFigure& figure, const std::string& name, int lang,
+                          const QString& settingsFile, QString* error);
 
 // Writes result figure `figure` (see ResultFigure) and shows it. Returns the window shown
 // (owned by `parent`, deleted when closed), or null when a plotter was started or nothing

@@ -14,6 +14,7 @@
 
 #include "GuiTestSupport.h"
 #include "figures/FigurePainter.h"
+#include "app/FigureCommands.h"
 #include "figures/FigureWindow.h"
 
 using namespace testing;
@@ -157,8 +158,16 @@ class FigureWindowTest : public QObject {
     const QString seen = dir.path() + "/seen.txt";
     WriteText(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + seen + "'\n");
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const QString kvx = dir.path() + "/a b; touch pwned $(touch pwned2) \"q\".kvx";
-    QVERIFY(tavro::StartPlotter(script, kvx));
+    // The plotter named in the settings file gets the figure file, whatever its name holds.
+    const QString settings = dir.path() + "/settings.ini";
+    WriteText(settings, "[Options]\nX=1\n\n[Figure]\nPlotter=" + script + "\n");
+    const QString name = dir.path() + "/a b; touch pwned $(touch pwned2) \"q\"";
+    const QString kvx = name + ".kvx";
+    tavro::MadeFigure figure;
+    figure.k.MyDocDir.clear();
+    QString error;
+    QVERIFY(!tavro::ShowFigure(nullptr, figure, name.toStdString(), 1, settings, &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QElapsedTimer t;
     t.start();
     while (!QFile::exists(seen) && t.elapsed() < 10000) QTest::qWait(50);
