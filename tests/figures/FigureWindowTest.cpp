@@ -15,6 +15,7 @@
 #include "GuiTestSupport.h"
 #include "figures/FigurePainter.h"
 #include "app/FigureCommands.h"
+#include "figures/EquationView.h"
 #include "figures/FigureWindow.h"
 
 using namespace testing;
@@ -176,6 +177,36 @@ class FigureWindowTest : public QObject {
     QVERIFY(!QFile::exists(dir.path() + "/pwned"));
     QVERIFY(!QFile::exists("pwned2"));
     QVERIFY(!tavro::StartPlotter(dir.path() + "/missing plotter", kvx));
+  }
+
+  // Every model's equation is drawn, with one label per value box beside the rows.
+  void equationsAndTheirLabels() {
+    using E = tavro::PropertyEquation;
+    const struct {
+      E e;
+      bool mFree;
+      int labels;
+    } cases[] = {{E::Retention1, true, 6}, {E::Retention1, false, 5}, {E::Retention2, true, 7},
+                 {E::Conductivity1, true, 4}, {E::Conductivity2, true, 3}, {E::Conductivity3, true, 3},
+                 {E::Conductivity4, true, 4}, {E::Thermal, true, 5}, {E::Albedo, true, 5},
+                 {E::Solute, true, 5}, {E::Enhancement, true, 5}};
+    for (const auto& c : cases) {
+      tavro::TEquationView v;
+      v.setEquation(c.e, c.mFree);
+      QCOMPARE(int(v.text().labels.size()), c.labels);
+      v.resize(v.sizeHint());
+      const QImage img = v.grab().toImage();
+      auto inked = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y)
+          for (int x = left; x < right; ++x)
+            if (qGray(img.pixel(x, y)) < 100) return true;
+        return false;
+      };
+      QVERIFY(inked(0, v.labelTop(), 0, img.width()));  // the equation
+      for (int r = 0; r < c.labels; ++r)
+        QVERIFY2(inked(v.labelTop() + 33 * r, v.labelTop() + 33 * (r + 1), 0, v.labelRight()),
+                 qPrintable(QString("row %1").arg(r)));
+    }
   }
 
   void profileCommandDrawsTheCaseProfile() {
