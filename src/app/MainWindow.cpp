@@ -24,6 +24,7 @@
 #include <QToolBar>
 
 #include "app/EngineRun.h"
+#include "app/FigureCommands.h"
 #include "app/WizardDialogs.h"
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
@@ -378,6 +379,19 @@ void MainWindow::buildMenus() {
   addCommand(output, "ShowObservationFigure");
   addCommand(output, "ShowProfileFigure");
   for (QAction* a : output->actions()) a->setEnabled(false);
+  // Figure 0 stands for the observation figure of the case's estimation type.
+  auto figure = [this](int n) {
+    if (n == 0 && (n = ObservationFigure(case_->IPET_type)) == 0) return;
+    auto* files = dynamic_cast<SoilPlantFiles*>(materials_.get());
+    static const TSoil none;
+    const TSoil& soil = files ? files->soil() : none;
+    QString error;
+    ShowResultFigure(this, *case_, soil, language_, settingsFile(), n, 1, &error);
+    if (!error.isEmpty()) options_.prompts->inform(this, error);
+  };
+  for (const char* name : {"OutflowAndPressure", "ShowObservationFigure"})
+    connect(action(name), &QAction::triggered, this, [figure] { figure(0); });
+  connect(action("ShowProfileFigure"), &QAction::triggered, this, [figure] { figure(8); });
 
   QMenu* help = addMenu(nullptr, "Help1");
   connect(addCommand(help, "Contents1"), &QAction::triggered, this,
@@ -512,12 +526,7 @@ void MainWindow::setCommandsEnabled(bool on) {
     if (a->objectName() != "Exit1" && a->objectName() != "About1" &&
         a->objectName() != "Contents1" && !a->objectName().startsWith("Help1"))
       a->setEnabled(on);
-  if (on) {
-    // What has no implementation yet stays off.
-    for (const char* n : {"ShowObservationFigure", "ShowProfileFigure", "OutflowAndPressure"})
-      action(n)->setEnabled(false);
-    updateInputMenu();
-  }
+  if (on) updateInputMenu();
   updateViewerControls();
 }
 

@@ -18,9 +18,13 @@
 #include "case/MaterialFiles.h"
 #include "cli/Batch.h"
 #include "cli/CliHost.h"
+#ifdef TAVRO_FIGURE_RENDER
+#include "cli/FigureCommand.h"
+#endif
 #include "engine/IrrigationOptimisation.h"
 #include "estimation/ParamEstimator.h"
 #include "engine/Simulator.h"
+#include "figures/FigureMakers.h"
 #include "materials/CurveDataFiles.h"
 #include "materials/SoilPlantFiles.h"
 #include "util/NumberFormat.h"
@@ -116,6 +120,47 @@ int Curves(const std::string& file) {
     for (const auto& written : WriteCurveDataFiles(*c, materials.soil(), layer))
       std::cout << "Wrote " << written.string() << "\n";
   }
+  return ExitOk;
+}
+
+// Every figure file of a case: the profile, the observation figure of an estimation, the
+// property curves of each layer and the plant's functions. Layers after the first get
+// their number after the name.
+int Figures(const std::string& file, const std::string& languageFile) {
+  auto c = NewCase();
+  CliHost host;
+  SoilPlantFiles materials;
+  LoadInformations(*c, Absolute(file), host, materials);
+  TSoil& soil = materials.soil();
+  ViewerTexts texts;
+  if (!languageFile.empty()) texts = ReadViewerTexts(languageFile, c->Lang);
+  auto write = [](MadeFigure f, const std::string& name) {
+    std::cout << "Wrote " << WriteFigure(f, name) << "\n";
+  };
+  auto result = [&](int figure, int layer, const std::string& name) {
+    if (auto f = ResultFigure(*c, soil, texts, figure, layer)) write(std::move(*f), name);
+  };
+  result(8, 1, c->CaseName + ResultFigureSuffix(8));
+  if (c->Mode == 2)
+    if (const int obs = ObservationFigure(c->IPET_type))
+      result(obs, 1, c->CaseName + ResultFigureSuffix(obs));
+  for (int layer = 1; layer <= c->NumLayer; ++layer) {
+    if (c->SoilName[layer].empty()) {
+      std::cout << "Layer " << layer << " names no soil: no property curves\n";
+      continue;
+    }
+    if (!(c->Water || c->Mode == 2)) materials.LoadSoil(layer, *c, host);  // not read with the case
+    const std::string n = layer == 1 ? "" : std::to_string(layer);
+    write(RetentionCurveFigure(*c, soil, layer), c->CaseName + "_RetCurve" + n);
+    write(ConductivityCurveFigure(*c, soil, layer), c->CaseName + "_K_Curve" + n);
+    if (c->Heat) {
+      write(EnhancementCurveFigure(*c, soil, layer, texts), c->CaseName + "_En_Curve" + n);
+      result(4, layer, c->CaseName + ResultFigureSuffix(4) + n);
+      result(5, layer, c->CaseName + ResultFigureSuffix(5) + n);
+    }
+  }
+  if (c->ABC_type >= 4)
+    for (int figure = 10; figure <= 13; ++figure) result(figure, 1, c->CaseName + ResultFigureSuffix(figure));
   return ExitOk;
 }
 
@@ -419,6 +464,22 @@ int main(int argc, char** argv) {
       "curves", "Write the retention and conductivity data files of every layer's soil");
   curves->add_option("CASE", curvesFile, "case information file (.in)")->required();
 
+#ifdef TAVRO_FIGURE_RENDER
+  std::string figureIn, figureOut;
+  auto* figure = app.add_subcommand("figure", "Draw a figure file (.kvx) into a PNG, SVG or PDF file");
+  figure->add_option("KVX", figureIn, "figure file (.kvx)")->required();
+  figure->add_option("OUT", figureOut, "picture to write (.png, .svg or .pdf)")->required();
+#endif
+
+  std::string figuresFile;
+  auto* figures = app.add_subcommand(
+      "figures", "Write the figure files (.kvx) of a case: profile, observations, property curves, plant");
+  figures->add_option("CASE", figuresFile, "case information file (.in)")->required();
+  std::string figuresLanguage;
+  figures->add_option("--language", figuresLanguage,
+                      "language file (TAVRO_1D.lng) whose figure texts and language code to use")
+      ->check(CLI::ExistingFile);
+
   std::vector<std::string> runFiles;
   int runJobs = 0;
   ExperimentOptions x;
@@ -482,6 +543,10 @@ int main(int argc, char** argv) {
     if (*upgrade) return Upgrade(upFrom, upTo);
     if (*curves) return Curves(curvesFile);
     if (*history) return HistoryCommand(historyAction, historyFile);
+    if (*figures) return Figures(figuresFile, figuresLanguage);
+#ifdef TAVRO_FIGURE_RENDER
+    if (*figure) return FigureCommand(argc, argv, figureIn, figureOut);
+#endif
     if (*verifyCmd) return Verify(verifyFolder, verifyOnly);
     if (*run) {
       if (run->count("--seed") > 0) x.seed = seed;
