@@ -589,6 +589,18 @@ void TCharts::Report(const ReportState& r) {
     case 3600: unit = units[2]; break;
     case 86400: unit = units[3]; break;
   }
+  if (S.Mode == 2 && !r.estimation.isEmpty()) {  // the parameters, then the balance
+    int row = 0;
+    for (QString l : r.estimation) {
+      if (StdFontSize > 10) l.replace("[3]", "[4]").replace("[2]", "[3]");
+      hyper(p, l, 3, Row(row++), 1, ink);
+    }
+    if (!r.soluteOnly)
+      text(p, 3, Row(row), MSG[24] + F("#0.000", 100 * r.WCumRError) + "%", ink);
+    else
+      text(p, 3, Row(row), MSG[26] + F("#0.000", 100 * r.SCumRError) + "%", ink);
+    return;
+  }
   QString line = "Time =  " + F("########0.000", S.Time_) + unit;
   const QDate start = StartDate(r.IniDay);
   if (start.isValid())

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <limits>
 
@@ -110,6 +111,10 @@ struct ReportState {
   bool HasCapacity = false;
   double IrgCapacity = 0;  // cm, to the field capacity
   bool NegativeDispersion = false;
+  // An estimation's report instead: the parameters being fitted, in markup, size tags
+  // "[3]" and "[2]" (one size larger each with a font above 10 points).
+  QStringList estimation;
+  bool soluteOnly = false;  // without water flow: the solute balance is reported
 };
 
 class TCharts {

@@ -7,6 +7,7 @@
 #include "engine/SeriesInterpolation.h"
 #include "engine/Simulator.h"
 #include "materials/Soil.h"
+#include "util/NumberFormat.h"
 
 namespace tavro {
 
@@ -155,6 +156,33 @@ std::shared_ptr<FigureSnapshot::Estimation> EstimationSnapshot(const TSimulator&
   return e;
 }
 
+// The parameters an estimation fits, as the report panel shows them.
+QStringList EstimationReport(const TSoil& soil, const Case& c) {
+  const QString A = "[3]", B = "[2]";
+  auto F = [](const char* picture, double v) { return QString::fromStdString(FormatFloat(picture, v)); };
+  QStringList l;
+  if (c.KsatFix != 1)
+    l << A + "[i][r]K[_]sat[-]" + B + "[a][ ] = " + F("0.######", soil.Ksat[1]) + " cm/s";
+  if (!c.Water) {
+    l << A + "λ[~][~][a]" + B + "[ ] = " + F("0.000", soil.Dispersivity[1]);
+  } else if (c.Independent == 1 || c.IPET_type == 5) {  // the conductivity on its own
+    l << A + "[i][r]a[_]k[-]" + B + "[a][ ] = " + F("#0.000", soil.Ak[1]);
+    l << A + "[i][r]b[_]k[-]" + B + "[a][ ] = " + F("#0.000", soil.Bk[1]);
+    if (soil.KF[1] == 1 || soil.KF[1] == 4)
+      l << A + "[i][r]c[_]k[-]" + B + "[a][ ] = " + F("#0.000", soil.Ck[1]);
+  } else {  // together with the retention curve
+    if (c.AkFix != 1) l << A + "[i][r]a[_][_]k[-][a]" + B + "[ ] = " + F("0.000", soil.Ak[1]);
+    if (c.BkFix != 1) l << A + "[i][r]b[_][_]k[-][a]" + B + "[ ] = " + F("0.000", soil.Bk[1]);
+    if (c.WsatFix != 1)
+      l << B + "[r]θ" + A + "[i][_] sat[-]" + B + "[ ][a] = " + F("0.######", soil.Wsat[1]);
+    l << B + "α[a][_]1[-]" + B + " = " + F("0.000", soil.Alpha1[1]);
+    l << A + "[r][i]n[a]" + B + "[ ][_][_][_]1[-]" + B + " = " + F("0.000", soil.Np1[1]);
+    if (c.WrFix != 1)
+      l << B + "[r]θ" + B + "[_][i] r[a][-][ ]" + B + " = " + F("0.######", soil.Wr[1]);
+  }
+  return l;
+}
+
 FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
                             double sumBefore, int stepsBefore) {
   FigureSnapshot f;
@@ -200,7 +228,11 @@ FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
           InterpolateSeries(c.T_P_bot, c.PBot, c.NumPBotData, pointer, c.Time[k], c.PBot[0]));
   }
 
-  if (c.Mode == 2) f.estimation = EstimationSnapshot(sim, c);
+  if (c.Mode == 2) {
+    f.estimation = EstimationSnapshot(sim, c);
+    f.R.estimation = EstimationReport(sim.RunSoil(), c);
+    f.R.soluteOnly = !c.Water;
+  }
 
   ReportState& r = f.R;
   r.Time_in_a_day = sim.Time_in_a_day;

@@ -269,6 +269,11 @@ class ChartsTest : public QObject {
     QVERIFY(f.estimation);
     QCOMPARE(f.estimation->out, (std::vector<double>{0.3, 0.6, 0.3 * 3}));
     QCOMPARE(f.estimation->cumD.size(), size_t(3));
+    // The report lists what is fitted: Ks is held; a, b and (model 1) c of the conductivity
+    // on its own.
+    QCOMPARE(f.R.estimation.size(), 3);
+    QVERIFY(f.R.estimation[2].contains("c[_]k"));
+    QVERIFY(f.R.estimation[0].startsWith("[3][i][r]a[_]k[-][2][a][ ] = "));
     TCharts ch;
     DrawFigure(ch, f);
     QVERIFY(HasColour(ch.image(), ch.historyFrame(), 0x008080));  // measured
