@@ -28,6 +28,7 @@ RunResult RunWithEngine(const Case& c, Host& host) {
   }
   if (c.Mode == 2) {
     EstimatorOptions options;  // asks before saving after Esc
+    if (display) options.notice = [display](const std::string& text) { display->status(text); };
     if (display)
       options.progress = [display](const EstimationStep& s) {
         display->status("Inverse estimation, stage " + std::to_string(s.stage) + ": " +

@@ -105,7 +105,10 @@ EstimationOutcome TParamEstimator::Create() {
     final_ = std::make_unique<Case>(c);  // the recorded run keeps the whole column
     UseLowerTensiometerAsBottom();
     if (stop_ || host_.stopRequested()) return end(true);
-    host_.message(Msg[4]);
+    if (options_.notice)
+      options_.notice(Msg[4]);
+    else
+      host_.message(Msg[4]);
     NumPerform = 0;
     FitMode = 2;
     ParamVector a{}, ia{};

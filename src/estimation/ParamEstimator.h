@@ -34,6 +34,9 @@ struct EstimatorOptions {
   std::uint64_t seed = 0;     // random numbers of the model runs
   bool askBeforeSaving = true;  // after a stop; the command line saves without asking
   std::function<void(const EstimationStep&)> progress;  // on the calling thread
+  // Where a note that needs no answer goes (the estimation may take minutes); by default to
+  // the host's messages.
+  std::function<void(const std::string&)> notice;
 };
 
 struct EstimationOutcome {
