@@ -1,4 +1,5 @@
 #include "dialogs/AtmosBC.h"
+#include "dialogs/Table.h"
 #include "help/HelpContext.h"
 
 #include <QComboBox>
@@ -129,22 +130,11 @@ TClimaticTable::TClimaticTable(Prompts& prompts, int tUnit, QWidget* parent)
   for (int col = 1; col < 9; ++col) StringGrid1->setColumnWidth(col, 80);
   StringGrid1->setColumnWidth(0, 40);
   StringGrid1->setColumnWidth(8, 120);
-  btnSave = new QPushButton("&Save", this);
-  btnAdd = new QPushButton("&Add Row", this);
-  btnDel = new QPushButton("&Del Row", this);
-  btnCancel = new QPushButton("&Cancel", this);
-  btnSave->setObjectName("btnSave");
-  btnAdd->setObjectName("btnAdd");
-  btnDel->setObjectName("btnDel");
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {btnSave, btnAdd, btnDel, btnCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(StringGrid1, 1);
-  layout->addLayout(buttons);
+  const TableButtons b = LayOutTable(this, StringGrid1);
+  btnSave = b.save;
+  btnAdd = b.add;
+  btnDel = b.del;
+  btnCancel = b.cancel;
   int width = 28;
   for (int col = 0; col < 9; ++col) width += StringGrid1->columnWidth(col);
   StringGrid1->setMinimumSize(width, 360);

@@ -15,6 +15,24 @@
 
 namespace tavro {
 
+TableButtons LayOutTable(QDialog* dialog, QWidget* table) {
+  TableButtons b{new QPushButton("&Save", dialog), new QPushButton("&Add Row", dialog),
+                 new QPushButton("&Del Row", dialog), new QPushButton("&Cancel", dialog)};
+  b.save->setObjectName("btnSave");
+  b.add->setObjectName("btnAdd");
+  b.del->setObjectName("btnDel");
+  b.cancel->setObjectName("btnCancel");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {b.save, b.add, b.del, b.cancel}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(table, 1);
+  layout->addLayout(buttons);
+  return b;
+}
+
 SeriesRows ReadSeriesTable(const std::filesystem::path& file, int maxRows) {
   SeriesRows rows;
   for (const std::string& line : ReadLines(file)) {
@@ -46,22 +64,11 @@ TTable::TTable(Prompts& prompts, int maxRows, QWidget* parent)
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   StringGrid1->installEventFilter(this);
-  btnSave = new QPushButton("&Save", this);
-  btnAdd = new QPushButton("&Add Row", this);
-  btnDel = new QPushButton("&Del Row", this);
-  btnCancel = new QPushButton("&Cancel", this);
-  btnSave->setObjectName("btnSave");
-  btnAdd->setObjectName("btnAdd");
-  btnDel->setObjectName("btnDel");
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {btnSave, btnAdd, btnDel, btnCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(StringGrid1, 1);
-  layout->addLayout(buttons);
+  const TableButtons b = LayOutTable(this, StringGrid1);
+  btnSave = b.save;
+  btnAdd = b.add;
+  btnDel = b.del;
+  btnCancel = b.cancel;
   resize(360, 480);
 
   connect(btnSave, &QPushButton::clicked, this, [this] {

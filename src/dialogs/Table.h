@@ -13,6 +13,8 @@
 class QPushButton;
 class QTableWidget;
 
+class QPushButton;
+
 namespace tavro {
 
 class Prompts;
@@ -27,6 +29,12 @@ SeriesRows ReadSeriesTable(const std::filesystem::path& file, int maxRows);
 // (10 characters), right-aligned, each number in the shortest text that reads back the same.
 std::string SeriesFileText(const std::string& title, const std::string& columns,
                            const SeriesRows& rows);
+
+// The Save / Add Row / Del Row / Cancel row of a table dialog, laid out under the table.
+struct TableButtons {
+  QPushButton *save, *add, *del, *cancel;
+};
+TableButtons LayOutTable(QDialog* dialog, QWidget* table);
 
 class TTable : public QDialog {
   Q_OBJECT
