@@ -87,7 +87,10 @@ class WizardWalkTest : public QObject {
     const QString before = QString::fromStdString(tavro::CaseFileText(w.currentCase()));
     w.Wizard(1);  // unchanged: no save question; Cancel in the graph question
     const tavro::Case& c = w.currentCase();
-    if (c.Mode == 2) QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 60000);  // an estimation asks nothing
+    if (c.Mode == 2) {  // an estimation asks nothing and ends with what it fitted
+      QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 60000);
+      QTRY_VERIFY_WITH_TIMEOUT(prompts->told.join('\n').contains("The parameters are fitted"), 10000);
+    }
     QVERIFY(!w.running());
     QCOMPARE(shown.value(0), QString("GeneralInfo"));
     QVERIFY2(shown.contains("PositionInfo"), qPrintable(shown.join(" ")));
@@ -99,7 +102,10 @@ class WizardWalkTest : public QObject {
     QCOMPARE(Changed(before, QString::fromStdString(tavro::CaseFileText(w.currentCase()))),
              QStringList{});
     QStringList told = prompts->told;
-    told.removeIf([](const QString& t) { return t.contains("inverse parameter estimation may take"); });
+    told.removeIf([](const QString& t) {
+      return t.contains("inverse parameter estimation may take") ||
+             t.contains("The parameters are fitted");
+    });
     QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
     QCOMPARE(prompts->asked.size(), c.Mode == 2 ? 0 : 1);  // only whether to watch graphs
   }
