@@ -696,6 +696,8 @@ void MainWindow::ManageWizard() {
   action("Execute1")->setEnabled(true);
   action("ToolButton4")->setEnabled(true);
   const bool run = RunWizard(*case_, *options_.pages, [this](int n) {
+    // The summary behind the dialogs follows what they have set.
+    if (central_->currentWidget() == summary_) summary_->setPlainText(Q(CaseSummary(*case_)));
     if (n != wdGeneral) return;
     updateInputMenu();
     panel0_->setText("  " + Q(case_->Comment));
