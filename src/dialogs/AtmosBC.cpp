@@ -237,6 +237,7 @@ TAtmosBC::TAtmosBC(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx, 9, 
   BitBtn2->setProperty("lngHint", "BitBtn2.Hint");
   BitBtn3 = new QPushButton("Table", this);
   BitBtn3->setObjectName("BitBtn3");
+  BitBtn3->setProperty("lngKey", "BitBtn3.Caption");
   BitBtn3->setAutoDefault(false);
   BitBtn3->setToolTip("Browse or edit the table");
   Label7 = NewLabel(this, "Label7", "row number at which loading starts ");

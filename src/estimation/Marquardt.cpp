@@ -108,8 +108,7 @@ bool TParamEstimator::MrqCof(ParamVector& a, const ParamVector& ia, Matrix& alph
   if (runs.size() > 1 && runs[1].skipped) steps.clear();
   bool finite = true;
   for (size_t k = 0; k <= steps.size(); ++k) finite = finite && !runs[k].failed;
-  YMod = runs[0].ymod;
-  YMod0 = YMod;
+  YMod0 = runs[0].ymod;  // the responses at a itself
   if (runs[0].sim) {
     lastRun_ = std::move(runs[0].sim);
     lastSoil_ = std::move(runs[0].soil);

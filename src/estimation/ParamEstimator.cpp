@@ -312,7 +312,8 @@ void TParamEstimator::BuildData() {
         else
           counted = i;
       SetSigma(first, counted);
-      for (int i = counted + 1; i <= NDATA; ++i) sig[static_cast<size_t>(i)] = sig[static_cast<size_t>(std::max(counted, first + 1))];
+      const double s = counted > first ? sig[static_cast<size_t>(first + 1)] : 1;
+      for (int i = counted + 1; i <= NDATA; ++i) sig[static_cast<size_t>(i)] = s;
       AddDatum(c.Z_slice, c.W_slice, c.W_slice / 2, 2, Response::SliceAbove);
       break;
     }

@@ -97,7 +97,7 @@ class TParamEstimator {
   std::array<std::string, 11> ParamName, FittedParamName;
   std::array<std::string, 21> Msg;
   std::vector<std::string> StrList1, StrList2;
-  std::vector<double> x, y, sig, YMod, YMod0;
+  std::vector<double> x, y, sig, YMod0;  // data 1..NDATA; responses at the current a
   std::array<double, 4> ObjFunc_{}, RMSE{};
   int NumDirectKData = 0, NumDirectKData_Parabolic = 0;
   double ParLB_A = 0, ParLB_B = 0;
@@ -197,8 +197,6 @@ class TParamEstimator {
   std::atomic<bool> stop_{false};
   std::string failure_;
   std::vector<std::string> written_;
-  int numOutflowAll_ = 0;  // outflow data as loaded, before a stage drops them
-  double storedWater_ = 0;
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "case/CaseKeys.h"
 #include "estimation/MeasuredData.h"
 #include "estimation/ParamEstimator.h"
 #include "util/FileIO.h"
@@ -13,6 +14,9 @@ namespace tavro {
 namespace {
 
 std::string F(const char* picture, double v) { return FormatFloat(picture, v); }
+
+// A case-file key as a message names it: without its " = ".
+std::string KeyName(std::string_view key) { return std::string(Trim(key.substr(0, key.rfind('=')))); }
 
 // Rows of a file into (t, v) from index `first`, at most up to the arrays' end.
 template <class A, class B>
@@ -177,7 +181,6 @@ void TParamEstimator::LoadByType() {
     c.NumPBotData = 0;
     LoadOutflowData();
   }
-  numOutflowAll_ = c.NumOutflowData;
 }
 
 void TParamEstimator::LoadOutflowData() {
@@ -193,8 +196,8 @@ void TParamEstimator::LoadTensiometerReadings() {
   Case& c = *c_;
   const bool third = c.Tensio == 2 || c.IPET_type == 6;
   if (c.FL_Pressure.empty())
-    throw FileError(c.CaseName + ".in: the tensiometer readings need a file (\"file name for "
-                    "measured pressure head\")");
+    throw FileError(c.CaseName + ".in: the tensiometer readings need a file; \"" +
+                    KeyName(key::FL_Pressure) + "\" names none");
   const auto rows = ReadMeasuredRows(c.FL_Pressure, third ? 3 : 2);
   CheckCapacity(c.FL_Pressure, rows, c.T_tensio.hi - 1, "tensiometer readings");
   c.NumTensioData = 0;
@@ -270,9 +273,8 @@ double TParamEstimator::LoadMeasuredWaterContentProfile() {
 void TParamEstimator::LoadMeasuredConcentrationProfile() {
   Case& c = *c_;
   if (c.FL_C_Profile.empty())
-    throw FileError(c.CaseName + ".in: the dispersivity is fitted to a concentration profile, "
-                    "but no file is named (\"" + std::string("file name for measured "
-                    "concentration profile") + "\")");
+    throw FileError(c.CaseName + ".in: the dispersivity is fitted to a concentration profile; \"" +
+                    KeyName(key::FL_C_Profile) + "\" names none");
   const auto rows = ReadMeasuredRows(c.FL_C_Profile, 2);
   CheckCapacity(c.FL_C_Profile, rows, c.CM.hi, "profile samples");
   c.NumSampling = 0;

@@ -459,13 +459,14 @@ void TCharts::History() {
     if (S.BottomHead) entry(Teal, Qt::DashLine, "[r]ψ[i][_] bot[-]", Teal);
   } else {  // an estimation: measured (*) against simulated
     entry(Blue, Qt::SolidLine, "[r]θ at [i]z[ ][a] = " + zObs + "cm", Blue);
-    QString measured = S.IPET_type != 4 ? "[i]Σ[r][~]q[.][_]bot[-]*[ ]" : "";
-    if (S.IPET_type == 1 || S.IPET_type == 4)
-      measured += " or [r]Σ[i]E*";
-    else if (S.Tensio >= 1)
-      measured += " or [r]ψ* at [i]z[ ][a] = " + zObs + "cm";
-    entry(DarkYellow, Qt::SolidLine, measured, Qt::black);
-    entry(Navy, Qt::SolidLine, "[r]Σ[i][~]q[.][_]bot[-] (cm)", Navy);
+    // What was measured: outflow, evaporation, tensiometer readings, as the type has them.
+    QStringList measured;
+    if (S.IPET_type != 4) measured << "[i]Σ[r][~]q[.][_]bot[-]*[ ]";
+    if (S.IPET_type == 1 || S.IPET_type == 4) measured << "[r]Σ[i]E*";
+    if (S.IPET_type != 1 && (S.Tensio >= 1 || S.IPET_type == 6))
+      measured << "[r]ψ* at [i]z[ ][a] = " + zObs + "cm";
+    entry(DarkYellow, Qt::SolidLine, measured.join("[/i][r] or "), Qt::black);
+    entry(Navy, Qt::SolidLine, "[r]Σ[i][~]q[.][_]bot[-][/i] (cm)", Navy);
     if (S.IPET_type != 2)
       entry(Aqua, Qt::SolidLine, "[r]Σ[i]E[ ][a] (cm)", Qt::black);
     else

@@ -94,15 +94,10 @@ void DrawEmptyFigure(TCharts& ch, const ChartState& s) {
 std::shared_ptr<FigureSnapshot::Estimation> EstimationSnapshot(const TSimulator& sim,
                                                                const Case& c) {
   auto e = std::make_shared<FigureSnapshot::Estimation>();
-  auto from = [](const auto& a, int first, int last) {
-    std::vector<double> v;
-    for (int i = first; i <= last; ++i) v.push_back(a[i]);
-    return v;
-  };
   const int counter = std::max(c.Counter, 0);
-  e->recTime = from(c.Time, 1, counter);
-  e->cumD = from(c.CumD, 1, counter);
-  e->cumE = from(c.CumE, 1, counter);
+  e->recTime = Records(c.Time, 1, counter);
+  e->cumD = Records(c.CumD, 1, counter);
+  e->cumE = Records(c.CumE, 1, counter);
   // The outflow of a column cut at its lower tensiometer, scaled to the whole column.
   const double f = c.IPET_type == 2 && c.UseOutflowForK == 0 && c.L_BC_type == 4 && c.Tensio > 0 &&
                            c.Z_LB0 > 0
@@ -110,30 +105,30 @@ std::shared_ptr<FigureSnapshot::Estimation> EstimationSnapshot(const TSimulator&
                        : 1;
   if (!c.FL_Outflow.empty()) {
     const int no = std::min(c.NumOutflowData, c.T_outflow.hi);
-    e->tOut = from(c.T_outflow, 1, no);
-    e->out = from(c.CumOutflow, 1, no);
+    e->tOut = Records(c.T_outflow, 1, no);
+    e->out = Records(c.CumOutflow, 1, no);
     for (double& v : e->out) v *= f;
   }
   if (c.IPET_type == 1 || c.IPET_type == 4) {
-    e->tEvap = from(c.T_evaporation, 1, std::min(c.NumEvapData, c.T_evaporation.hi));
-    e->evap = from(c.CumEvaporation, 1, std::min(c.NumEvapData, c.CumEvaporation.hi));
+    e->tEvap = Records(c.T_evaporation, 1, std::min(c.NumEvapData, c.T_evaporation.hi));
+    e->evap = Records(c.CumEvaporation, 1, std::min(c.NumEvapData, c.CumEvaporation.hi));
   }
   if (c.IPET_type == 2 || c.IPET_type == 4 || c.IPET_type == 6) {
-    e->tTens = from(c.T_tensio, 1, std::min(c.NumTensioData, c.T_tensio.hi));
-    e->tens = from(c.PTens1, 1, std::min(c.NumTensioData, c.PTens1.hi));
+    e->tTens = Records(c.T_tensio, 1, std::min(c.NumTensioData, c.T_tensio.hi));
+    e->tens = Records(c.PTens1, 1, std::min(c.NumTensioData, c.PTens1.hi));
   }
   if (!(c.IPET_type == 1 && c.UseOutflowForK != 1)) {
-    e->tBot = from(c.T_P_bot, 0, std::min(c.NumPBotData, c.T_P_bot.hi));
-    e->bot = from(c.PBot, 0, std::min(c.NumPBotData, c.PBot.hi));
+    e->tBot = Records(c.T_P_bot, 0, std::min(c.NumPBotData, c.T_P_bot.hi));
+    e->bot = Records(c.PBot, 0, std::min(c.NumPBotData, c.PBot.hi));
   }
   const int ns = std::min(c.NumSampling, c.ZM.hi);
   if (c.IPET_type == 1 || c.IPET_type == 4 || c.IPET_type == 5) {
-    e->zm = from(c.ZM, 1, ns);
-    e->wm = from(c.WM, 1, ns);
+    e->zm = Records(c.ZM, 1, ns);
+    e->wm = Records(c.WM, 1, ns);
   }
   if (c.Solute) {
-    e->zms = from(c.ZMS, 1, ns);
-    e->cm = from(c.CM, 1, ns);
+    e->zms = Records(c.ZMS, 1, ns);
+    e->cm = Records(c.CM, 1, ns);
   }
   if (c.Water) {
     e->soil = std::make_shared<TSoil>(sim.RunSoil());
