@@ -12,11 +12,27 @@
 
 namespace tavro {
 
-RunResult RunWithEngine(const Case& c, Host& host) {
+namespace {
+// A layer of the window's soil is taken when it holds the soil the case names; any other
+// layer is read from its file.
+void TakeSoils(const Case& c, const TSoil* windowSoil, SoilPlantFiles& materials, Host& host) {
+  if (windowSoil) {
+    materials.soil() = *windowSoil;
+    materials.soil().TakeCaseSettings(c);
+    // Tables are rebuilt from the parameters, as after reading the files.
+    materials.soil().Prepared.fill(false);
+  }
+  for (int i = 1; i <= c.NumLayer; ++i)
+    if (!windowSoil || c.SoilName[i].empty() || windowSoil->SoilName[i] != c.SoilName[i])
+      materials.LoadSoil(i, c, host);
+}
+}  // namespace
+
+RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil) {
   // The run has its own soil, so that the window's copy stays untouched meanwhile.
   SoilPlantFiles materials;
   if (c.Water || c.Mode == 2)  // a solute-only case names no soil
-    for (int i = 1; i <= c.NumLayer; ++i) materials.LoadSoil(i, c, host);
+    TakeSoils(c, windowSoil, materials, host);
   RefuseCaseProblems(CheckCase(c, materials.soil()));  // the soil as read now
   auto* display = dynamic_cast<RunDisplay*>(&host);
   if (display && c.Water && c.Mode != 2) {

@@ -6,9 +6,12 @@
 
 namespace tavro {
 
-// A prediction or an irrigation-amount optimisation: the soil files of the case are read
-// afresh for the run, the simulator runs to the end, and stops between time steps when the
-// host asks it to. The inverse estimation answers that it is not built yet.
-RunResult RunWithEngine(const Case& c, Host& host);
+class TSoil;
+
+// A prediction, an inverse estimation or an irrigation-amount optimisation, run to the end
+// or until the host asks it to stop. The soil is `windowSoil` (copied: the window's soil
+// with its unsaved edits) for the layers that hold the soil the case names; the other
+// layers, or all of them without it, are read from their files.
+RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil = nullptr);
 
 }  // namespace tavro

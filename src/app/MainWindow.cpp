@@ -148,8 +148,11 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   materials_ = options_.materials ? options_.materials() : MakeMaterialFiles();
   host_ = std::make_unique<GuiHost>(*this);
   valueDialog_ = std::make_unique<TMyMessageDlg>(this);
-  runner_ =
-      std::make_unique<CaseRunner>(options_.run ? options_.run : RunCase(RunWithEngine), this);
+  // A run takes the soil as the window holds it, unsaved edits included.
+  RunCase run = options_.run ? options_.run : [this](const Case& c, Host& host) {
+    return RunWithEngine(c, host, runSoil_.get());
+  };
+  runner_ = std::make_unique<CaseRunner>(std::move(run), this);
   connect(runner_.get(), &CaseRunner::finished, this, &MainWindow::onRunFinished);
   connect(runner_.get(), &CaseRunner::status, this,
           [this](const QString& text) { panel0_->setText("  " + text); });
@@ -777,6 +780,8 @@ void MainWindow::Execute(bool graph) {
   setCommandsEnabled(false);
   progress_->setRange(0, 0);  // busy until the engine reports its progress
   runMessages_.clear();
+  const auto* files = dynamic_cast<const SoilPlantFiles*>(materials_.get());
+  runSoil_ = files ? std::make_shared<const TSoil>(files->soil()) : nullptr;
   runner_->start(std::make_unique<Case>(c));
 }
 

@@ -33,6 +33,7 @@ namespace tavro {
 
 class TRecentFile;
 class TMyMessageDlg;
+class TSoil;
 
 struct MainWindowOptions {
   AppPaths paths;
@@ -134,6 +135,8 @@ class MainWindow : public QMainWindow {
   MainWindowOptions options_;
   std::unique_ptr<Case> case_;
   std::unique_ptr<MaterialFiles> materials_;
+  // The copy of the window's soil that the current run reads (set before the run starts).
+  std::shared_ptr<const TSoil> runSoil_;
   std::unique_ptr<GuiHost> host_;
   std::unique_ptr<TMyMessageDlg> valueDialog_;
   std::unique_ptr<TRecentFile> recent_;

@@ -10,6 +10,7 @@
 #include "app/EngineRun.h"
 #include "case/CaseFile.h"
 #include "dialogs/Recent.h"
+#include "materials/Soil.h"
 
 using namespace testing;
 using tavro::MainWindow;
@@ -33,6 +34,11 @@ MainWindowOptions OpenedFromTheRecentList(const Folders& f, const QString& caseF
   static_cast<ScriptedPages&>(*o.pages).existing = {-1};
   o.materials = nullptr;
   return o;
+}
+
+QByteArray ReadAll(const QString& file) {
+  QFile in(file);
+  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 class RunControlTest : public QObject {
@@ -274,6 +280,30 @@ class RunControlTest : public QObject {
     QVERIFY2(!w.CheckModified(), "the run changed the case");  // nothing to save
   }
 
+  // The run takes the soil the window holds: an edit not yet saved changes the next run's
+  // results and leaves the soil file as it was.
+  void anUnsavedSoilEditReachesTheNextRun() {
+    Folders f;
+    QDir().mkpath(f.exe + "/Examples");
+    QDir().mkpath(f.exe + "/Soils");
+    for (const QString name : {"Soils/Loam.dat", "Examples/Infiltration.in"})
+      QVERIFY(QFile::copy(TAVRO_DATA "/" + name, f.exe + "/" + name));
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    MainWindow w(OpenedFromTheRecentList(f, "Examples/Infiltration.in", prompts));
+    QSignalSpy finished(&w, &MainWindow::runFinished);
+    w.Timer1Timer();
+    QVERIFY(finished.wait(30000));
+    const QString profile = f.exe + "/Examples/Infiltration_profile.csv";
+    const QByteArray before = ReadAll(profile);
+    const QByteArray soilFile = ReadAll(f.exe + "/Soils/Loam.dat");
+    w.dialogContext(w.currentCase()).soil->Ksat[1] *= 10;  // cm/s
+    w.Execute(false);
+    QVERIFY(finished.wait(30000));
+    QVERIFY2(finished.last().at(0).toBool(), qPrintable(prompts->told.join("\n")));
+    QVERIFY2(ReadAll(profile) != before, "the run read the soil from its file");
+    QCOMPARE(ReadAll(f.exe + "/Soils/Loam.dat"), soilFile);
+  }
+
   // Execute on an estimation case fits it in the background and leaves the case as it was.
   void aBundledEstimationRunsInTheWindow() {
     Folders f;
@@ -339,7 +369,7 @@ class RunControlTest : public QObject {
   }
 
   void anEstimationGoesToTheEstimator() {
-    Fixture fx(tavro::RunWithEngine);
+    Fixture fx([](const tavro::Case& c, tavro::Host& host) { return tavro::RunWithEngine(c, host); });
     fx.w->currentCase().Mode = 2;
     fx.prompts->answers = {Answer::No};
     QSignalSpy finished(fx.w.get(), &MainWindow::runFinished);
