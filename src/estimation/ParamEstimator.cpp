@@ -95,6 +95,7 @@ EstimationOutcome TParamEstimator::Create() {
       if (!Marquadt(a, ia)) return end(stop_);
       OutputResults(a, ia);
       if (c.IPET_type == 4 || (c.IPET_type == 2 && c.Tensio >= 1)) DirectConductivities();
+      if (options_.showSoil && !options_.showSoil(1, *soil_)) return end(true);
     }
     StrList2.clear();
     StrList1.push_back("");
@@ -133,6 +134,7 @@ EstimationOutcome TParamEstimator::Create() {
   if (!r.failure.empty()) out.failure = "the run with the fitted parameters ended early: " + r.failure;
   FitMode = 0;
   out.completed = out.failure.empty();
+  if (out.completed && options_.showSoil) options_.showSoil(2, *soil_);
   return out;
 }
 

@@ -37,6 +37,9 @@ struct EstimatorOptions {
   // Where a note that needs no answer goes (the estimation may take minutes); by default to
   // the host's messages.
   std::function<void(const std::string&)> notice;
+  // Shows the fitted soil and waits: after the retention stage (stage 1; false ends the
+  // estimation as stopped) and after the recorded run (stage 2). On the calling thread.
+  std::function<bool(int stage, const TSoil& fitted)> showSoil;
 };
 
 struct EstimationOutcome {

@@ -259,3 +259,26 @@ TEST(EvaporationTensiometers, RecoversTheRetentionCurveAndTheConductivityInTheMe
   EXPECT_EQ(direct.rfind("Directly estimated hydraulic conductivities with the Linear Method\n"
                          "VWC, K(cm/s), log10(K), time\n", 0), 0u);
 }
+
+// The window shows the fitted retention curve before the conductivity stage; closing it
+// there ends the estimation as stopped, before the conductivity stage.
+TEST(EvaporationTensiometers, ClosingTheRetentionResultEndsTheEstimation) {
+  Examples ex("evaporation_shown");
+  Loaded lc(ex / "EvaporationTensiometers.in");
+  EstimatorOptions o = Threads(1);
+  std::vector<int> shown;
+  double alpha = 0;
+  o.showSoil = [&](int stage, const TSoil& fitted) {
+    shown.push_back(stage);
+    alpha = fitted.Alpha[1];
+    return false;
+  };
+  TParamEstimator e(*lc.c, lc.materials.soil(), lc.host, o);
+  const EstimationOutcome out = e.Create();
+  EXPECT_TRUE(out.stopped);
+  ASSERT_FALSE(out.report.empty());
+  for (const std::string& line : out.report)
+    EXPECT_EQ(line.find("Estimation of Hydraulic Conductivity"), std::string::npos) << line;
+  EXPECT_EQ(shown, std::vector<int>{1});
+  EXPECT_NEAR(alpha, 0.03, 0.03 * 0.03);  // the fitted curve, not the start (EVTStart.dat)
+}
