@@ -1,5 +1,6 @@
 // Levenberg–Marquardt with forward-difference derivatives, box bounds and a lambda schedule
 // of x0.1 / x10, and a golden-section search for a single free parameter.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -332,25 +333,34 @@ bool TParamEstimator::GoldenSection(ParamVector& a, const ParamVector& ia) {
     return chisq;
   };
   constexpr int MaxSteps = 60;  // a bracket that keeps widening has no minimum to find
+  // The bracket widens by 2.5 each step until a point is worse than the one before it, so
+  // that the minimum lies inside; a dispersivity that only flattens out would otherwise
+  // grow without end (and each run with it). Points stay within the parameter's bounds.
+  const double lo = A_Min[U(p)], hi = A_Max[U(p)];
+  auto within = [&](double v) { return std::clamp(v, lo, hi); };
   double xa = a[U(p)], fa = f(xa);
-  double xb = 1.1 * xa, fb = f(xb);
+  double xb = within(1.1 * xa), fb = f(xb);
   double d = 0;
   if (fa >= fb) {
     int n = 0;
+    double before = fa;
     do {
       d = xb - xa;
-      xb += 1.5 * d;
+      before = fb;
+      xb = within(xb + 1.5 * d);
       fb = f(xb);
-    } while (fa > fb && ++n < MaxSteps && !stopped);
-    xa -= d;
+    } while (before > fb && xb < hi && ++n < MaxSteps && !stopped);
+    xa = within(xa - d);
   } else {
     int n = 0;
+    double before = fb;
     do {
       d = xa - xb;
-      xa += 1.5 * d;
+      before = fa;
+      xa = within(xa + 1.5 * d);
       fa = f(xa);
-    } while (fa < fb && ++n < MaxSteps && !stopped);
-    xb -= d;
+    } while (before > fa && xa > lo && ++n < MaxSteps && !stopped);
+    xb = within(xb - d);
   }
   double xc = xa + (xb - xa) / 2.618, xe = xa + (xb - xa) / 1.618;
   double fc = f(xc), fe = f(xe);

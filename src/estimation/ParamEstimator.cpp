@@ -229,6 +229,10 @@ void TParamEstimator::SetUpStage(int fitMode, ParamVector& a, ParamVector& ia) {
     a[1] = s.Dispersivity[1];
     ia[1] = 1;
     ParamName[1] = "dispersivity";
+    // cm: a negative dispersivity makes the dispersion negative, and one beyond the column
+    // has no meaning while each run with it takes longer (the step shrinks with it).
+    A_Min[1] = 0;
+    A_Max[1] = c.Z_LB;
   }
   BuildData();
 }

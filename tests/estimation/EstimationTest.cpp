@@ -282,3 +282,41 @@ TEST(EvaporationTensiometers, ClosingTheRetentionResultEndsTheEstimation) {
   EXPECT_EQ(shown, std::vector<int>{1});
   EXPECT_NEAR(alpha, 0.03, 0.03 * 0.03);  // the fitted curve, not the start (EVTStart.dat)
 }
+
+// The dispersivity from a concentration profile: the bundled example recovers it, and the
+// one-parameter search keeps within 0 .. the column depth, also where the objective only
+// flattens out towards large dispersivities (a profile without a peak), instead of widening
+// its bracket without end.
+TEST(SoluteDispersivity, IsRecoveredAndTheSearchStaysWithinItsBounds) {
+  struct Row {
+    const char* name;
+    bool flatProfile;
+  } rows[] = {{"bundled", false}, {"flat", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Examples ex(std::string("dispersivity_") + row.name);
+    if (row.flatProfile) {
+      std::string flat;
+      for (int z = 5; z <= 35; z += 2) flat += std::to_string(z) + ", " + (z % 4 ? "0.50" : "0.51") + "\n";
+      Write(ex / "SD_profile.csv", flat);
+    }
+    Loaded lc(ex / "SoluteDispersivity.in");
+    if (row.flatProfile) lc.c->Z_LB = 40, lc.c->T_end = 10;  // h; short runs
+    TParamEstimator e(*lc.c, lc.materials.soil(), lc.host, Threads(2));
+    const EstimationOutcome out = e.Create();
+    ASSERT_TRUE(out.completed) << out.failure;
+    const double lambda = e.Soil().Dispersivity[1];  // cm
+    if (!row.flatProfile) EXPECT_NEAR(lambda, 0.48, 0.03);  // D = 0.5 cm2/h less diffusion, at 1 cm/h
+    // Trial lines of the report: "value, 0, objective".
+    std::istringstream report(Text(ex / "SoluteDispersivity_IPE.csv"));
+    int trials = 0;
+    for (std::string line; std::getline(report, line);) {
+      if (line.find(", 0, ") == std::string::npos) continue;
+      ++trials;
+      const double v = std::stod(line);
+      EXPECT_GE(v, 0) << line;
+      EXPECT_LE(v, lc.c->Z_LB) << line;
+    }
+    EXPECT_GT(trials, 5);
+  }
+}

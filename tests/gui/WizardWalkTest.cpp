@@ -97,7 +97,7 @@ class WizardWalkTest : public QObject {
     QCOMPARE(shown.contains("WaterInfo"), c.Water);
     QCOMPARE(shown.contains("AtmosBC"), c.Water && !(c.Mode == 2 && c.IPET_type == 2));
     QCOMPARE(shown.contains("SoluteInfo"), c.Solute);
-    QCOMPARE(shown.contains("InverseInfo"), c.Mode == 2);
+    QCOMPARE(shown.contains(c.Water ? "InverseInfo" : "SoluteInverseInfo"), c.Mode == 2);
     QCOMPARE(shown.contains("IrrigationInfo"), c.Mode == 3);
     QCOMPARE(Changed(before, QString::fromStdString(tavro::CaseFileText(w.currentCase()))),
              QStringList{});
