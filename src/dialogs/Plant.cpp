@@ -114,7 +114,8 @@ TPlantDialog::TPlantDialog(DialogContext& ctx, QWidget* parent) : TWizardDialog(
                                    lang, false, this));
   auto* edCumTrIni = new QLineEdit(this);
   edCumTrIni->setObjectName("edCumTrIni");
-  edCumTrIni->setMaximumWidth(90);
+  edCumTrIni->setMinimumWidth(80);
+  edCumTrIni->setMaximumWidth(110);
   initial->addWidget(edCumTrIni);
   initial->addWidget(Unit("cm", this));
   initial->addStretch(1);
@@ -150,7 +151,8 @@ TPlantDialog::TPlantDialog(DialogContext& ctx, QWidget* parent) : TWizardDialog(
   for (const Row& row : rows) {
     auto* e = new QLineEdit(this);
     e->setObjectName(row.name);
-    e->setMaximumWidth(90);
+    e->setMinimumWidth(80);  // "-0.0035" whole
+    e->setMaximumWidth(110);
     params->addWidget(new HyperLine(row.label, lang, true, this), r, 0);
     params->addWidget(e, r, 1);
     if (*row.unit) params->addWidget(Unit(row.unit, this), r, 2);

@@ -1,7 +1,6 @@
 #include "dialogs/Recent.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -249,12 +248,17 @@ void TRecentFile::fillLists() {
     files << QFileInfo(Q(c_.RecentFileName[i]));
   for (int i = 0; i < files.size(); ++i) {
     QString name = files[i].completeBaseName();
-    // Cases of the same name from different folders are told apart by their folder.
-    const bool shared = std::any_of(files.begin(), files.end(), [&](const QFileInfo& o) {
-      return o.completeBaseName() == name && o.absolutePath() != files[i].absolutePath();
-    });
+    // Cases of the same name from different folders are told apart by their folder: its
+    // name, or its whole path when the folders' names are the same too.
+    const QString folder = files[i].absolutePath(), folderName = QFileInfo(folder).fileName();
+    bool shared = false, sameFolderName = false;
+    for (const QFileInfo& o : files) {
+      if (o.completeBaseName() != name || o.absolutePath() == folder) continue;
+      shared = true;
+      sameFolderName = sameFolderName || QFileInfo(o.absolutePath()).fileName() == folderName;
+    }
     if (name.size() < 12) name = name.leftJustified(12, ' ');
-    if (shared) name += "  (" + QDir::toNativeSeparators(files[i].absolutePath()) + ")";
+    if (shared) name += "  (" + (sameFolderName ? QDir::toNativeSeparators(folder) : folderName) + ")";
     const QString comment = Q(c_.RecentComment[i + 1]);
     auto* item = new QListWidgetItem(name, names_);
     item->setToolTip(files[i].absoluteFilePath() + (comment.isEmpty() ? "" : "\n" + comment));

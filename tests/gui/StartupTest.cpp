@@ -120,12 +120,14 @@ class StartupTest : public QObject {
     WriteCase(f.exe + "/Cases/crop.in", "wheat on loam");
     WriteCase(f.exe + "/Trials/crop.in", "maize on sand, a description far longer than its column");
     WriteCase(f.exe + "/Cases/bare.in", "bare");
-    f.writeSettings({"Cases/crop.in", "Trials/crop.in", "Cases/bare.in"});
+    WriteCase(f.exe + "/Old/Cases/bare.in", "bare, as it was");
+    f.writeSettings({"Cases/crop.in", "Trials/crop.in", "Cases/bare.in", "Old/Cases/bare.in"});
     tavro::Case c;
     c.ExeDir = f.exe.toStdString();
     tavro::TRecentFile d(c, f.settings, tavro::LanguageFile());
-    QCOMPARE(Listed(d), (QStringList{"crop          (" + f.exe + "/Cases)",
-                                     "crop          (" + f.exe + "/Trials)", "bare        "}));
+    QCOMPARE(Listed(d), (QStringList{"crop          (Cases)", "crop          (Trials)",
+                                     "bare          (" + f.exe + "/Cases)",
+                                     "bare          (" + f.exe + "/Old/Cases)"}));
     QCOMPARE(d.comments()->item(1)->toolTip(),
              QString("maize on sand, a description far longer than its column"));
     QCOMPARE(d.names()->item(1)->toolTip(),
