@@ -188,7 +188,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     animeCounter_->setText(Q(FloatToStr(time)));
   });
   connect(ShowResult_.get(), &TOutputResults::problem, this,
-          [this](const QString& text) { options_.prompts->inform(this, text); });
+          [this](const QString& text) { options_.prompts->error(this, text); });
   updateViewerControls();
   if (!startupProblem_.isEmpty()) panel0_->setText(startupProblem_);
 
@@ -585,7 +585,7 @@ void MainWindow::openFilm(bool restore) {
     panel0_->setText("  " + Q(case_->Comment));
   }
   updateViewerControls();
-  if (!problem.isEmpty()) options_.prompts->inform(this, problem);
+  if (!problem.isEmpty()) options_.prompts->error(this, problem);
 }
 
 void MainWindow::About() {

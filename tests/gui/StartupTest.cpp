@@ -346,6 +346,7 @@ class StartupTest : public QObject {
     prompts->openFile = how == "junk" ? f.exe + "/Cases/junk.in" : QString();
     w.OpenCase();
     QCOMPARE(prompts->told.size(), how == "junk" ? 1 : 0);
+    QCOMPARE(prompts->errors, prompts->told);  // a case that cannot be opened is an error
     QVERIFY(pages->visits.isEmpty());
     QCOMPARE(QString::fromStdString(w.currentCase().CaseName), f.exe + "/Cases/a");
     QCOMPARE(w.currentCase().Comment, std::string("a"));

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
+#include "app/Prompts.h"
 #include "core/Host.h"
 #include "dialogs/GreetingBox.h"
 #include "dialogs/MyMsgDlg.h"
@@ -183,6 +184,32 @@ class ValueDialogTest : public QObject {
     QCOMPARE(r.caption, "Value of \"" + key + "\"");
     QCOMPARE(r.detail, detail);
     QCOMPARE(r.unit.trimmed(), unit);
+  }
+
+  // The window's boxes: errors with the error icon, news with the information icon.
+  void promptsShowTheirIcons_data() {
+    QTest::addColumn<bool>("isError");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("error") << true << int(QMessageBox::Critical);
+    QTest::newRow("information") << false << int(QMessageBox::Information);
+  }
+  void promptsShowTheirIcons() {
+    QFETCH(bool, isError);
+    QFETCH(int, icon);
+    tavro::DialogPrompts prompts;
+    int shown = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->icon();
+        title = box->windowTitle();
+        box->accept();
+      }
+    });
+    if (isError) prompts.error(nullptr, "The case could not be opened.");
+    else prompts.inform(nullptr, "The run ended.");
+    QCOMPARE(shown, icon);
+    QCOMPARE(title, QString("TAVRO_1D"));
   }
 
   // A refused value is told with the error icon.
