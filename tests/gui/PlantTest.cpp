@@ -18,8 +18,10 @@ using tavro::TPlantDialog;
 
 namespace {
 
+// The plant file as saving the case would write it.
 QString PlantText(const tavro::Case& c) {
-  return QString::fromStdString(tavro::TPlant::SaveProperties(c, false));
+  tavro::SoilPlantFiles files;
+  return QString::fromStdString(files.PlantText(c));
 }
 
 void Press(QDialog& d, const QString& button) {
