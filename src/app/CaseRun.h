@@ -42,6 +42,7 @@ class CaseRunner : public QObject {
   bool start(std::unique_ptr<Case> work);
   bool running() const { return thread_ != nullptr; }
   void requestStop() { stop_ = true; }
+  bool stopRequested() const { return stop_; }
   // Drawing at each recording instant (F2), read by the run.
   void setGraph(bool on) { graph_ = on; }
   bool graph() const { return graph_; }

@@ -75,7 +75,7 @@ RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil) {
   TSimulator& sim = *simulator;
   const RunSummary r = sim.Simulate();
   if (display) display->finalState(sim);
-  const std::string at = FloatToStr(sim.Time_) + " " + c.SMHD;
+  const std::string at = TimeText(sim.Time_, c.SMHD);
   if (r.stopped) return {false, "The run was stopped at time " + at + "."};
   if (!r.failure.empty()) return {false, "The run ended early at time " + at + ": " + r.failure};
   return {true, {}};

@@ -108,13 +108,16 @@ const char* const WizardItems[] = {"IG", "IP", "ISR", "ISK", "ISS",    "ISH", "I
 class MainWindow::GuiHost : public Host {
  public:
   explicit GuiHost(MainWindow& w) : w_(w) {}
-  std::optional<double> askFloat(const std::string& caption, const std::string& prompt, double def,
-                                 const ValueSource&) override {
-    return w_.valueDialog().ReceiveFloat(Q(caption), Q(prompt), " ", def, 60, 1);
+  // The request names the file, line and key, says what is wrong and gives the unit.
+  std::optional<double> askFloat(const std::string&, const std::string&, double def,
+                                 const ValueSource& source) override {
+    const ValueRequest r = RequestFor(source);
+    return w_.valueDialog().ReceiveFloat(r.caption, r.prompt, r.unit, def, 80, 1, r.detail);
   }
-  std::optional<long long> askInteger(const std::string& caption, const std::string& prompt,
-                                      long long def, const ValueSource&) override {
-    return w_.valueDialog().ReceiveInteger(Q(caption), Q(prompt), "  ", def, 30, 1);
+  std::optional<long long> askInteger(const std::string&, const std::string&, long long def,
+                                      const ValueSource& source) override {
+    const ValueRequest r = RequestFor(source);
+    return w_.valueDialog().ReceiveInteger(r.caption, r.prompt, r.unit, def, 50, 1, r.detail);
   }
   void message(const std::string& text) override { w_.options_.prompts->inform(&w_, Q(text)); }
   bool confirm(const std::string& question) override {
@@ -188,7 +191,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     animeCounter_->setText(Q(FloatToStr(time)));
   });
   connect(ShowResult_.get(), &TOutputResults::problem, this,
-          [this](const QString& text) { options_.prompts->inform(this, text); });
+          [this](const QString& text) { options_.prompts->error(this, text); });
   updateViewerControls();
   if (!startupProblem_.isEmpty()) panel0_->setText(startupProblem_);
 
@@ -315,7 +318,7 @@ void MainWindow::TreatHistoryFile() {
   }
   // The loose records go only once the archive holds them all.
   const HistoryOutcome o = KeepHistory(c.CaseName);
-  if (!o.ok) options_.prompts->inform(this, Q(o.message));
+  if (!o.ok) options_.prompts->error(this, Q(o.message));
 }
 
 // ---------------------------------------------------------------- window parts
@@ -390,7 +393,7 @@ void MainWindow::buildMenus() {
     const TSoil& soil = files ? files->soil() : none;
     QString error;
     ShowResultFigure(this, *case_, soil, language_, settingsFile(), n, 1, &error);
-    if (!error.isEmpty()) options_.prompts->inform(this, error);
+    if (!error.isEmpty()) options_.prompts->error(this, error);
   };
   for (const char* name : {"OutflowAndPressure", "ShowObservationFigure"})
     connect(action(name), &QAction::triggered, this, [figure] { figure(0); });
@@ -559,7 +562,7 @@ void MainWindow::Print() {
   QPrintDialog dialog(&printer, this);
   if (options_.prompts->showModal(dialog) != QDialog::Accepted) return;
   if (!PrintFigure(printer, chartView_->charts().image(), Q(CaseSummary(*case_))))
-    options_.prompts->inform(this, "The figure could not be printed.");
+    options_.prompts->error(this, "The figure could not be printed.");
 }
 
 void MainWindow::ExportFigure() {
@@ -567,7 +570,7 @@ void MainWindow::ExportFigure() {
       this, Q(case_->BaseDir), Q(ExtractFileName(case_->CaseName)) + "_figure.png");
   if (file.isEmpty()) return;
   const QString problem = tavro::ExportFigure(chartView_->charts().image(), file);
-  if (!problem.isEmpty()) options_.prompts->inform(this, problem);
+  if (!problem.isEmpty()) options_.prompts->error(this, problem);
 }
 
 void MainWindow::PrepareAnime() {
@@ -585,7 +588,7 @@ void MainWindow::openFilm(bool restore) {
     panel0_->setText("  " + Q(case_->Comment));
   }
   updateViewerControls();
-  if (!problem.isEmpty()) options_.prompts->inform(this, problem);
+  if (!problem.isEmpty()) options_.prompts->error(this, problem);
 }
 
 void MainWindow::About() {
@@ -613,7 +616,7 @@ bool MainWindow::ReadCase() {
     const QString file = options_.prompts->openCaseFile(this, Q(c.BaseDir));
     if (file.isEmpty()) return false;
     if (!file.endsWith(".in")) {
-      options_.prompts->inform(this, "You can load setting file(*.in) only. Please retry.");
+      options_.prompts->error(this, "You can load setting file(*.in) only. Please retry.");
       return false;
     }
     read->CaseName = file.chopped(3).toStdString();
@@ -623,7 +626,7 @@ bool MainWindow::ReadCase() {
   try {
     LoadInformations(*read, read->CaseName + ".in", *host_, *files);
   } catch (const std::exception& e) {
-    options_.prompts->inform(this, QString("The case could not be opened.\n%1").arg(e.what()));
+    options_.prompts->error(this, QString("The case could not be opened.\n%1").arg(e.what()));
     return false;
   }
   case_ = std::move(read);
@@ -653,7 +656,7 @@ bool MainWindow::SaveInformations() {
       options_.prompts->saveCaseFile(this, Q(c.BaseDir), Q(ExtractFileName(c.CaseName)) + ".in");
   if (file.isEmpty()) return false;
   if (!SaveRefusal(file.toStdString(), c.ExeDir).empty()) {
-    options_.prompts->inform(this, msg_[6]);
+    options_.prompts->error(this, msg_[6]);
     return false;
   }
   // Ask about the file that will be written, which always ends in ".in".
@@ -669,7 +672,7 @@ bool MainWindow::SaveInformations() {
     // A library soil or plant file that other cases use is replaced only when the user says so.
     const std::string warnings = SaveCaseAs(c, file.toStdString(), *materials_, *host_);
     if (!warnings.empty())
-      options_.prompts->inform(
+      options_.prompts->error(
           this, QString("The case was saved; the library was not updated:\n%1")
                     .arg(QString::fromStdString(warnings)));
   } catch (const std::exception& e) {
@@ -677,7 +680,7 @@ bool MainWindow::SaveInformations() {
     c.CaseName = oldName;
     c.BaseDir = oldDir;
     c.AllowPerform = 0;
-    options_.prompts->inform(this, QString("The case was not saved.\n%1").arg(e.what()));
+    options_.prompts->error(this, QString("The case was not saved.\n%1").arg(e.what()));
     return false;
   }
   updateCaption();
@@ -748,7 +751,7 @@ bool MainWindow::ShowRunRefusals() {
   if (!files) return false;
   const std::vector<CaseProblem> problems = CheckCase(*case_, files->soil());
   if (problems.empty()) return false;
-  options_.prompts->inform(this, Q(CaseProblemsText(problems)).trimmed());
+  options_.prompts->error(this, Q(CaseProblemsText(problems)).trimmed());
   return true;
 }
 
@@ -794,8 +797,13 @@ void MainWindow::onRunFinished(bool ok, const QString& message) {
   // "Outflow and Pressure" and the animation open with the result viewer.
   panel0_->setText("  " + Q(case_->Comment));
   if (!message.isEmpty()) runMessages_ << message;
-  if (!runMessages_.isEmpty() && !closing_)
-    options_.prompts->inform(this, runMessages_.join('\n'));
+  // A run that failed is an error; one the user stopped, or one that ended, is news.
+  if (!runMessages_.isEmpty() && !closing_) {
+    if (!ok && !runner_->stopRequested())
+      options_.prompts->error(this, runMessages_.join('\n'));
+    else
+      options_.prompts->inform(this, runMessages_.join('\n'));
+  }
   runMessages_.clear();
   // A run that recorded profiles can be replayed at once.
   if (ok && !closing_ && case_->Rec == 1 && case_->Mode != 2 &&

@@ -41,6 +41,10 @@ void DialogPrompts::inform(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, "TAVRO_1D", text);
 }
 
+void DialogPrompts::error(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, "TAVRO_1D", text);
+}
+
 QString DialogPrompts::openCaseFile(QWidget* parent, const QString& folder) {
   QFileDialog d(parent, QString(), folder, "text file for input data (*.in)");
   d.setAcceptMode(QFileDialog::AcceptOpen);
@@ -84,6 +88,15 @@ QString DialogPrompts::chooseDataFile(QWidget* parent, const QString& filter,
   const QString file = d.selectedFiles().first();
   dataFolder_ = QFileInfo(file).absolutePath();
   return file;
+}
+
+QString DialogPrompts::chooseFile(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& folder) {
+  QFileDialog d(parent, title, folder, filter);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
 }
 
 QString DialogPrompts::saveDataFile(QWidget* parent, const QString& filter,

@@ -9,6 +9,7 @@
 #include "dialogs/GeneralInfo.h"
 #include "dialogs/InverseInfo.h"
 #include "dialogs/IrrigationInfo.h"
+#include "dialogs/Plant.h"
 #include "dialogs/PositionInfo.h"
 #include "dialogs/SoluteInfo.h"
 #include "dialogs/WaterInfo.h"
@@ -25,6 +26,7 @@ std::unique_ptr<TWizardDialog> DialogPages::Create(int n, DialogContext& ctx, QW
     case wdInverse:
       if (ctx.c.Water) return std::make_unique<TInverseInfo>(ctx, parent);
       return std::make_unique<TSoluteInverseInfo>(ctx, parent);
+    case wdPlant: return std::make_unique<TPlantDialog>(ctx, parent);
     case wdIrrigation: return std::make_unique<TIrrigationInfo>(ctx, parent);
     default: return nullptr;
   }
@@ -32,7 +34,7 @@ std::unique_ptr<TWizardDialog> DialogPages::Create(int n, DialogContext& ctx, QW
 
 bool DialogPages::has(int n) const {
   return n == wdGeneral || n == wdPositions || n == wdRetention || n == wdWaterFlow ||
-         n == wdAtmospheric || n == wdSoluteMovement || n == wdInverse || n == wdIrrigation;
+         n == wdAtmospheric || n == wdSoluteMovement || n == wdInverse || n == wdPlant || n == wdIrrigation;
 }
 
 // Until the soil dialogs are built, the place of the retention dialog only gives each
@@ -55,7 +57,7 @@ void DialogPages::chooseMissingSoils(DialogContext& ctx) {
       ctx.materials->LoadSoil(i, c, *ctx.host);
     } catch (const std::exception& e) {
       c.SoilName[i].clear();
-      ctx.prompts.inform(parent_, e.what());
+      ctx.prompts.error(parent_, e.what());
       c.DialogBox = -1;
       return;
     }

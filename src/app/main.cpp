@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption dialog(
       "dialog",
       "With --screenshot: picture input dialog N (1 general, 2 positions, 8 water flow, 9 "
-      "atmospheric boundary, 10 solute, 11 inverse estimation, 13 irrigation, \"detail\" "
+      "atmospheric boundary, 10 solute, 11 inverse estimation, 12 plant, 13 irrigation, \"detail\" "
       "numerical detail, \"table\" series table, \"climate\" the case's climatic table) "
       "instead.",
       "N");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/OffsetArray.h"
 
@@ -13,6 +14,7 @@ namespace tavro {
 constexpr int MaxLayer = 5;
 constexpr int MaxObs = 5;
 constexpr int MaxCells = 500;
+// Slots the recent-case list always has (1..12); the list itself may be longer.
 constexpr int MaxRecentFiles = 12;
 constexpr double AbsoluteZero = 273.2;  // K at 0 degC, as the program has always used
 
@@ -201,7 +203,9 @@ struct InterfaceState {
   std::string IniDay;  // date of start-up, yyyy-mm-dd
   std::int32_t NAvDT = 1;
   std::int8_t Graph = 0;
-  OffsetArray<std::string, 0, MaxRecentFiles> RecentFileName, RecentComment;
+  // Recent cases from index 1 (0 stays empty), most recent first; no upper bound.
+  std::vector<std::string> RecentFileName = std::vector<std::string>(MaxRecentFiles + 1),
+                           RecentComment = std::vector<std::string>(MaxRecentFiles + 1);
 };
 
 struct Case : CaseSettings, InputSeries, MeasuredData, ResultSeries, InterfaceState {

@@ -379,6 +379,7 @@ class CaseReader {
   bool GetProcessFlag(const std::string& k);
   std::string GetPath(const std::string& k);
   [[noreturn]] void Fail(const Found& f, const std::string& k, const std::string& why) const;
+  std::string KeyUnit(const std::string& k) const;
   void Missing(const std::string& k, const std::string& taken, bool always = false);
 
   template <class T>
@@ -410,6 +411,7 @@ class CaseReader {
   Host& host_;
   std::string exeDir_;
   std::string baseDir_;
+  std::string timeUnit_;  // label of the case's time unit once read
   bool quiet_ = false;
   std::vector<std::string> missing_;      // fallbacks taken for a current-version file
   std::vector<std::string> defaulted_;    // defaults taken whatever the version
@@ -488,6 +490,23 @@ void CaseReader::Fail(const Found& f, const std::string& k, const std::string& w
                       Quoted(Trim(f.value)) + " " + why);
 }
 
+// The unit of a value asked for: written in the key ("pressure head(cm)"), or known for the
+// lengths and times of the column.
+std::string CaseReader::KeyUnit(const std::string& k) const {
+  const size_t open = k.find('('), close = k.find(')');
+  if (open != std::string::npos && close != std::string::npos && close > open + 1)
+    return k.substr(open + 1, close - open - 1);
+  const std::string r = ReaderKey(k);
+  if (r == ReaderKey(key::T_unit)) return "s";
+  for (const char* time : {key::T_end, key::DT_ini, key::DT_max, key::Int_rec})
+    if (r == ReaderKey(time)) return timeUnit_;
+  for (const char* length : {key::Z_LB, key::DZ_top, key::DZ_bot})
+    if (r == ReaderKey(length)) return "cm";
+  if (r.rfind("depth of ", 0) == 0) return "cm";
+  if (r == ReaderKey(key::RA) || r == ReaderKey(key::RM)) return "s/cm";
+  return {};
+}
+
 void CaseReader::Missing(const std::string& k, const std::string& taken, bool always) {
   if (always)
     defaulted_.push_back("\"" + k + "\" = " + taken);
@@ -502,7 +521,8 @@ double CaseReader::GetFloatValue(const std::string& k, bool atLineStart) {
     return 1.0;
   }
   if (const auto v = ParseDouble(f.value)) return RoundTo5Significant(*v);
-  const ValueSource src{file_, f.line + 1, k, std::string(Trim(f.value))};
+  const ValueSource src{file_, f.line + 1, k, std::string(Trim(f.value)), "is not a number",
+                        KeyUnit(k)};
   if (const auto typed = host_.askFloat("Please input the value of ..", k, 0, src)) return *typed;
   Fail(f, k, "is not a number");
 }
@@ -523,7 +543,9 @@ long long CaseReader::GetIntegerValue(const std::string& k, long long lo, long l
     return 1;
   }
   if (const auto v = ParseInt(f.value); v && *v >= lo && *v <= hi) return *v;
-  const ValueSource src{file_, f.line + 1, k, std::string(Trim(f.value))};
+  const ValueSource src{
+      file_, f.line + 1, k, std::string(Trim(f.value)),
+      "is not an integer from " + std::to_string(lo) + " to " + std::to_string(hi), KeyUnit(k)};
   if (const auto typed = host_.askInteger("Please input the value of ..", k, 1, src);
       typed && *typed >= lo && *typed <= hi)
     return *typed;
@@ -617,6 +639,7 @@ void CaseReader::ReadPositions(CaseSettings& s) {
 
 void CaseReader::ReadTimeAndNumerics(CaseSettings& s) {
   Int(s.T_unit, ReaderKey(key::T_unit));
+  timeUnit_ = TimeUnitLabel(s.T_unit);
   s.T_end = GetFloatValue(ReaderKey(key::T_end));
   s.DT_ini = GetFloatValue(ReaderKey(key::DT_ini));
   s.DT_max = GetFloatValue(ReaderKey(key::DT_max));

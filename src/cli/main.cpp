@@ -279,7 +279,7 @@ CaseOutcome RunInBatch(const std::string& file, const ExperimentOptions& x, Host
       options.seed = x.seed.value_or(0);
       const auto sim = TSimulator::Create(c, soil, host, options);
       const RunSummary r = SimulateNamingTheCase(*sim, c);
-      const std::string at = FloatToStr(sim->Time_) + " " + c.SMHD;
+      const std::string at = TimeText(sim->Time_, c.SMHD);
       if (r.stopped) {
         o.line = "stopped at time " + at + "; no result files were written";
       } else if (!r.failure.empty()) {
@@ -355,8 +355,7 @@ int Run(const std::string& file, const ExperimentOptions& x, int threads) {
   std::cout << "\n" << std::flush;
   const RunSummary r = SimulateNamingTheCase(sim, *c);
   if (r.stopped) {
-    std::cerr << "\ntavro1d: stopped at time " << FloatToStr(sim.Time_) << " " << c->SMHD
-              << "; no result files were written\n";
+    std::cerr << "\ntavro1d: stopped at time " << TimeText(sim.Time_, c->SMHD) << "; no result files were written\n";
     return ExitProblems;
   }
   std::cout << "Cells: " << sim.N << ", steps: " << r.steps << ", linear solutions: "
@@ -398,8 +397,8 @@ int Run(const std::string& file, const ExperimentOptions& x, int threads) {
               << (c->NumObs > 0 ? " and _observation1.." + std::to_string(c->NumObs) + ".csv" : "")
               << "\n";
   if (!r.failure.empty()) {
-    std::cerr << "tavro1d: " << c->CaseName << ".in: the run ended early at time " << FloatToStr(sim.Time_) << " "
-              << c->SMHD << ": " << r.failure << "\n";
+    std::cerr << "tavro1d: " << c->CaseName << ".in: the run ended early at time "
+              << TimeText(sim.Time_, c->SMHD) << ": " << r.failure << "\n";
     return ExitProblems;
   }
   return ExitOk;

@@ -16,6 +16,8 @@ struct ValueSource {
   int line = 0;            // 1-based line number in the file, 0 when unknown
   std::string key;
   std::string valueText;
+  std::string why;   // what is wrong with the value, e.g. "is not a number"
+  std::string unit;  // of the value asked for; "" when it has none or is not known
 };
 
 class Host {

@@ -186,7 +186,7 @@ bool TClimaticTable::collect() {
       if (IsNumber(v) || (col == 4 && v == "---")) continue;
       StringGrid1->setCurrentCell(r, col);
       StringGrid1->setFocus();
-      prompts_.inform(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(Q(v)));
+      prompts_.error(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(Q(v)));
       return false;
     }
     out.rows.push_back(std::move(f));
@@ -426,7 +426,7 @@ void TAtmosBC::BitBtn3Click() {
   try {
     rows = ReadClimaticRows(c.FL_Clmtc_Con, c.LoadingStartRow);
   } catch (const std::exception& e) {
-    ctx_.prompts.inform(this, e.what());
+    ctx_.prompts.error(this, e.what());
     return;
   }
   TClimaticTable table(ctx_.prompts, c.T_unit, this);
@@ -436,13 +436,13 @@ void TAtmosBC::BitBtn3Click() {
   // The bundled examples stay as shipped; the file is replaced whole or not at all.
   const std::string refusal = SaveRefusal(c.FL_Clmtc_Con, c.ExeDir);
   if (!refusal.empty()) {
-    ctx_.prompts.inform(this, Q(refusal));
+    ctx_.prompts.error(this, Q(refusal));
     return;
   }
   try {
     WriteFileAtomic(c.FL_Clmtc_Con, ClimaticFileText(table.rows()));
   } catch (const std::exception& e) {
-    ctx_.prompts.inform(this, e.what());
+    ctx_.prompts.error(this, e.what());
   }
 }
 

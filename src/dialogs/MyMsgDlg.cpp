@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <cmath>
 
+#include <QFileInfo>
+
+#include "core/Host.h"
 #include "help/HelpContext.h"
 #include "util/NumberFormat.h"
 
@@ -25,6 +28,23 @@ bool MultiByte(const QString& s) {
 }
 }  // namespace
 
+ValueRequest RequestFor(const ValueSource& s) {
+  ValueRequest r;
+  const QString key = QString::fromStdString(s.key).trimmed();
+  const QString unit = QString::fromStdString(s.unit);
+  r.caption = QString("Value of \"%1\"").arg(key);
+  r.prompt = "Value =";
+  r.unit = unit.isEmpty() ? " " : unit;  // keeps the field beside the prompt
+  QString where = QFileInfo(QString::fromStdString(s.file)).fileName();
+  if (s.line > 0) where += QString(", line %1").arg(s.line);
+  r.detail = QString("%1: the value \"%2\" of \"%3\" %4.")
+                 .arg(where, QString::fromStdString(s.valueText), key,
+                      QString::fromStdString(s.why));
+  r.detail += unit.isEmpty() ? QString(" Please enter the value.")
+                             : QString(" Please enter the value in %1.").arg(unit);
+  return r;
+}
+
 TMyMessageDlg::TMyMessageDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("MyMessageDlg");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -36,15 +56,23 @@ TMyMessageDlg::TMyMessageDlg(QWidget* parent) : QDialog(parent) {
   ok_->setDefault(true);
   help_ = new QPushButton("&Help", panel_);  // help pages come with the help viewer
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  refuse = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+  refuse = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
 }
 
 void TMyMessageDlg::layOut(const QString& unit, int width) {
-  prompt_->setGeometry(16, 20, 100, 14);
+  // An explanation goes above the request, wrapped to the dialog's width; the rest moves
+  // down by its height.
+  int shift = 0;
+  if (detail_) {
+    const int w = ClientWidth - 32;
+    detail_->setGeometry(16, 12, w, detail_->heightForWidth(w));
+    shift = detail_->height() + 8;
+  }
+  prompt_->setGeometry(16, 20 + shift, 100, 14);
   int dialogWidth = ClientWidth;
   if (!unit.isEmpty()) {
     const int fieldLeft = prompt_->geometry().right() + 1 + 5;
-    field_->setGeometry(fieldLeft, 18, width, field_->sizeHint().height());
+    field_->setGeometry(fieldLeft, 18 + shift, width, field_->sizeHint().height());
     const int unitWidth = std::max(1, unit_->fontMetrics().horizontalAdvance(unit));
     unit_->setGeometry(fieldLeft + width + 5, prompt_->y(), unitWidth, prompt_->height());
     dialogWidth = unit_->x() + unit_->width() + 24;
@@ -54,6 +82,7 @@ void TMyMessageDlg::layOut(const QString& unit, int width) {
     unit_->setGeometry(16, prompt_->y(), 0, prompt_->height());
     dialogWidth = field_->x() + field_->width() + 24;
   }
+  if (detail_) dialogWidth = std::max(dialogWidth, detail_->x() + detail_->width() + 16);
   const int panelTop = field_->y() + field_->height() + 15;
   panel_->setGeometry(0, panelTop, dialogWidth - 2, PanelHeight);
   const int buttonWidth = dialogWidth / 5;
@@ -67,7 +96,7 @@ void TMyMessageDlg::layOut(const QString& unit, int width) {
 
 QString TMyMessageDlg::ReceiveString(const QString& caption, const QString& prompt,
                                      const QString& unit, const QString& def, int width,
-                                     int helpContext) {
+                                     int helpContext, const QString& detail) {
   helpContext_ = helpContext;
   setProperty(help::HelpContextProperty, helpContext);  // F1 opens its page
   setWindowTitle(caption);
@@ -79,6 +108,12 @@ QString TMyMessageDlg::ReceiveString(const QString& caption, const QString& prom
     setFont(QFont());
   }
 
+  if (!detail.isEmpty()) {
+    detail_ = new QLabel(detail, this);
+    detail_->setObjectName("detail");
+    detail_->setWordWrap(true);
+    detail_->setTextFormat(Qt::PlainText);
+  }
   prompt_ = new QLabel(prompt, this);
   field_ = new QLineEdit(this);
   unit_ = new QLabel(unit, this);
@@ -94,6 +129,8 @@ QString TMyMessageDlg::ReceiveString(const QString& caption, const QString& prom
   delete prompt_;
   delete field_;
   delete unit_;
+  delete detail_;
+  detail_ = nullptr;
   prompt_ = nullptr;
   field_ = nullptr;
   unit_ = nullptr;
@@ -103,11 +140,11 @@ QString TMyMessageDlg::ReceiveString(const QString& caption, const QString& prom
 template <class T>
 std::optional<T> TMyMessageDlg::ReceiveNumber(const QString& caption, const QString& prompt,
                                               const QString& unit, T def, int width,
-                                              int helpContext) {
+                                              int helpContext, const QString& detail) {
   QString shown =
       QString::fromStdString(std::is_integral_v<T> ? std::to_string(def) : FloatToStr(double(def)));
   for (;;) {
-    const QString text = ReceiveString(caption, prompt, unit, shown, width, helpContext);
+    const QString text = ReceiveString(caption, prompt, unit, shown, width, helpContext, detail);
     if constexpr (std::is_integral_v<T>) {
       if (const auto v = ParseInt(text.toStdString())) return T(*v);
     } else {
@@ -122,14 +159,15 @@ std::optional<T> TMyMessageDlg::ReceiveNumber(const QString& caption, const QStr
 
 std::optional<double> TMyMessageDlg::ReceiveFloat(const QString& caption, const QString& prompt,
                                                   const QString& unit, double def, int width,
-                                                  int helpContext) {
-  return ReceiveNumber<double>(caption, prompt, unit, def, width, helpContext);
+                                                  int helpContext, const QString& detail) {
+  return ReceiveNumber<double>(caption, prompt, unit, def, width, helpContext, detail);
 }
 
 std::optional<long long> TMyMessageDlg::ReceiveInteger(const QString& caption,
                                                        const QString& prompt, const QString& unit,
-                                                       long long def, int width, int helpContext) {
-  return ReceiveNumber<long long>(caption, prompt, unit, def, width, helpContext);
+                                                       long long def, int width, int helpContext,
+                                                       const QString& detail) {
+  return ReceiveNumber<long long>(caption, prompt, unit, def, width, helpContext, detail);
 }
 
 }  // namespace tavro

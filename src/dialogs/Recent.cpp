@@ -41,6 +41,34 @@ QString SettingText(const QSettings& ini, const QString& key) {
   return v.toString();
 }
 
+// The numbered keys of section "RecentFile", in their order (1, 2, ... 12, 13, ...).
+QList<int> RecentKeys(QSettings& ini) {
+  ini.beginGroup("RecentFile");
+  QList<int> keys;
+  for (const QString& k : ini.childKeys()) {
+    bool number = false;
+    const int n = k.toInt(&number);
+    if (number && n >= 1) keys << n;
+  }
+  ini.endGroup();
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Empty entries out of the list, which keeps at least its 12 slots.
+void Compact(Case& c) {
+  std::vector<std::string> names{""}, comments{""};
+  for (size_t i = 1; i < c.RecentFileName.size(); ++i)
+    if (!c.RecentFileName[i].empty()) {
+      names.push_back(c.RecentFileName[i]);
+      comments.push_back(c.RecentComment[i]);
+    }
+  names.resize(std::max<size_t>(names.size(), MaxRecentFiles + 1));
+  comments.resize(names.size());
+  c.RecentFileName = std::move(names);
+  c.RecentComment = std::move(comments);
+}
+
 }  // namespace
 
 void ReadRecentList(Case& c, const QString& settingsFile) {
@@ -50,12 +78,12 @@ void ReadRecentList(Case& c, const QString& settingsFile) {
     const QString folder = SettingText(ini, "Options/CurrentFolder");
     c.BaseDir = folder.isEmpty() ? c.ExeDir : GetAbsoluteDirectory(c.ExeDir, folder.toStdString());
   }
-  for (int k = 0; k <= MaxRecentFiles; ++k) {
-    c.RecentFileName[k].clear();
-    c.RecentComment[k].clear();
-  }
+  const QList<int> keys = RecentKeys(ini);
+  const size_t size = std::max<size_t>(MaxRecentFiles, keys.size()) + 1;
+  c.RecentFileName.assign(size, {});
+  c.RecentComment.assign(size, {});
   int n = 0;
-  for (int k = 1; k <= MaxRecentFiles; ++k) {
+  for (int k : keys) {
     QString s = SettingText(ini, "RecentFile/" + QString::number(k));
     if (!s.contains(":\\") && !QString(s).remove("../").isEmpty())
       s = Q(GetAbsoluteDirectory(c.ExeDir, s.toStdString()));
@@ -69,7 +97,8 @@ void ReadRecentList(Case& c, const QString& settingsFile) {
 }
 
 void UpdateRecentList(Case& c, int dumInt) {
-  if (dumInt > 0 && dumInt < MaxRecentFiles) {
+  const int size = int(c.RecentFileName.size());
+  if (dumInt > 0 && dumInt + 1 < size) {
     const std::string top = c.RecentFileName[dumInt + 1];
     const std::string topComment = c.RecentComment[dumInt + 1];
     for (int i = dumInt + 1; i >= 2; --i) {
@@ -79,21 +108,25 @@ void UpdateRecentList(Case& c, int dumInt) {
     c.RecentFileName[1] = top;
     c.RecentComment[1] = topComment;
   }
-  for (int j = 2; j <= MaxRecentFiles; ++j)
+  for (int j = 2; j < size; ++j)
     for (int i = 1; i < j; ++i)
       if (!c.RecentFileName[j].empty() && c.RecentFileName[i] == c.RecentFileName[j]) {
         c.RecentFileName[j].clear();
         c.RecentComment[j].clear();
         break;
       }
+  Compact(c);
 }
 
 void SaveRecentFile(const Case& c, const QString& settingsFile) {
   QSettings ini(settingsFile, QSettings::IniFormat);
-  for (int k = 1; k <= MaxRecentFiles; ++k)
-    if (!c.RecentFileName[k].empty())
-      ini.setValue("RecentFile/" + QString::number(k),
-                   Q(GetRelativeDirectory(c.ExeDir, c.RecentFileName[k])));
+  // Numbered 1.. without gaps; no key of an earlier, longer list is left to come back.
+  for (int k : RecentKeys(ini)) ini.remove("RecentFile/" + QString::number(k));
+  int k = 0;
+  for (size_t i = 1; i < c.RecentFileName.size(); ++i)
+    if (!c.RecentFileName[i].empty())
+      ini.setValue("RecentFile/" + QString::number(++k),
+                   Q(GetRelativeDirectory(c.ExeDir, c.RecentFileName[i])));
   ini.sync();
 }
 
@@ -108,9 +141,10 @@ bool CaseHasResults(const QString& caseFile) {
 
 void PutOnTopOfRecentList(Case& c, const QString& settingsFile, const QString& caseFile) {
   ReadRecentList(c, settingsFile);
-  c.RecentFileName[MaxRecentFiles] = caseFile.toStdString();
-  c.RecentComment[MaxRecentFiles] = CaseComment(caseFile).toStdString();
-  UpdateRecentList(c, MaxRecentFiles - 1);
+  // The list has no last entry to give up: the case goes in at the top.
+  c.RecentFileName.insert(c.RecentFileName.begin() + 1, caseFile.toStdString());
+  c.RecentComment.insert(c.RecentComment.begin() + 1, CaseComment(caseFile).toStdString());
+  UpdateRecentList(c, 0);
   SaveRecentFile(c, settingsFile);
 }
 
@@ -209,11 +243,28 @@ TRecentFile::TRecentFile(Case& c, const QString& settingsFile, const LanguageFil
 void TRecentFile::fillLists() {
   names_->clear();
   comments_->clear();
-  for (int i = 1; i <= MaxRecentFiles && !c_.RecentFileName[i].empty(); ++i) {
-    QString name = QFileInfo(Q(c_.RecentFileName[i])).completeBaseName();
+  QList<QFileInfo> files;
+  for (size_t i = 1; i < c_.RecentFileName.size() && !c_.RecentFileName[i].empty(); ++i)
+    files << QFileInfo(Q(c_.RecentFileName[i]));
+  for (int i = 0; i < files.size(); ++i) {
+    QString name = files[i].completeBaseName();
+    // Cases of the same name from different folders are told apart by their folder: its
+    // name, or its whole path when the folders' names are the same too.
+    const QString folder = files[i].absolutePath(), folderName = QFileInfo(folder).fileName();
+    bool shared = false, sameFolderName = false;
+    for (const QFileInfo& o : files) {
+      if (o.completeBaseName() != name || o.absolutePath() == folder) continue;
+      shared = true;
+      sameFolderName = sameFolderName || QFileInfo(o.absolutePath()).fileName() == folderName;
+    }
     if (name.size() < 12) name = name.leftJustified(12, ' ');
-    names_->addItem(name);
-    comments_->addItem(Q(c_.RecentComment[i]));
+    if (shared) name += "  (" + (sameFolderName ? QDir::toNativeSeparators(folder) : folderName) + ")";
+    const QString comment = Q(c_.RecentComment[i + 1]);
+    auto* item = new QListWidgetItem(name, names_);
+    item->setToolTip(files[i].absoluteFilePath() + (comment.isEmpty() ? "" : "\n" + comment));
+    // A description longer than its column is shown whole on hover.
+    auto* described = new QListWidgetItem(comment, comments_);
+    described->setToolTip(comment);
   }
   if (names_->count() > 0) names_->setCurrentRow(0);
   updateButtons();
@@ -223,7 +274,7 @@ void TRecentFile::selectEntry(int row) { names_->setCurrentRow(row); }
 
 void TRecentFile::updateButtons() {
   const int row = names_->currentRow();
-  btnAnime_->setEnabled(row >= 0 && row < MaxRecentFiles &&
+  btnAnime_->setEnabled(row >= 0 && row + 1 < int(c_.RecentFileName.size()) &&
                         CaseHasResults(Q(c_.RecentFileName[row + 1])));
 }
 

@@ -1,5 +1,6 @@
 // The recent-files dialog shown at start-up and by File|Open, and the recent-case list it
-// keeps in the settings file (section "RecentFile", keys 1..12, names relative to ExeDir).
+// keeps in the settings file (section "RecentFile", keys 1, 2, ... without an upper bound,
+// names relative to ExeDir).
 #pragma once
 
 #include <QDialog>
@@ -16,23 +17,23 @@ namespace tavro {
 
 class LanguageFile;
 
-// Reads the list into c.RecentFileName/RecentComment[1..12]; sets c.BaseDir from
+// Reads the list into c.RecentFileName/RecentComment[1..]; sets c.BaseDir from
 // "CurrentFolder" when it is empty. Entries whose file is missing or is not a ".in" file
 // are skipped, and a name equal to the one accepted before it is taken once.
 void ReadRecentList(Case& c, const QString& settingsFile);
 
-// Moves entry dumInt + 1 to the top (dumInt 0: no move), then empties every later
-// duplicate of an earlier entry.
+// Moves entry dumInt + 1 to the top (dumInt 0: no move), then drops every later duplicate
+// of an earlier entry.
 void UpdateRecentList(Case& c, int dumInt);
 
-// Writes the non-empty entries, relative to ExeDir; keys of empty entries stay as they are.
+// Writes the entries as keys 1, 2, ... relative to ExeDir, replacing every numbered key.
 void SaveRecentFile(const Case& c, const QString& settingsFile);
 
 // A case folder holds results of the case `caseFile` ("x.in") when it has x_history.zip
 // beside it or History/x_001.csv under it.
 bool CaseHasResults(const QString& caseFile);
 
-// Puts `caseFile` (with ".in") at the top of the list and saves the list.
+// Puts `caseFile` (with ".in") at the top of the list, before all the others, and saves it.
 void PutOnTopOfRecentList(Case& c, const QString& settingsFile, const QString& caseFile);
 
 class TRecentFile : public QDialog {

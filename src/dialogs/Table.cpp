@@ -113,7 +113,7 @@ bool TTable::collect() {
       if (!v[col]) {
         StringGrid1->setCurrentCell(r, col);
         StringGrid1->setFocus();
-        prompts_.inform(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(cell(col)));
+        prompts_.error(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(cell(col)));
         return false;
       }
     }

@@ -403,7 +403,7 @@ void TWaterInfo::TableEdit3Click() {
     try {
       rows = ReadSeriesTable(file, maxRows);
     } catch (const std::exception& e) {
-      ctx_.prompts.inform(this, e.what());
+      ctx_.prompts.error(this, e.what());
       return;
     }
   }
@@ -425,7 +425,7 @@ void TWaterInfo::TableEdit3Click() {
   try {
     WriteFileAtomic(name.toStdString(), text);
   } catch (const std::exception& e) {
-    ctx_.prompts.inform(this, e.what());
+    ctx_.prompts.error(this, e.what());
     return;
   }
   file = name.toStdString();
@@ -578,7 +578,7 @@ void TNumericalDetailOfWaterFlow::done(int r) {
     for (int i = 0; i < 3; ++i) {
       const auto v = ParseNumber(e[i]->text());
       if (!v) {
-        prompts_.inform(this, QString("\"%1\" is not a valid number.").arg(e[i]->text()));
+        prompts_.error(this, QString("\"%1\" is not a valid number.").arg(e[i]->text()));
         e[i]->setFocus();
         return;
       }

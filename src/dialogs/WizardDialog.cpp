@@ -122,7 +122,7 @@ void TWizardDialog::press(Action a) {
 }
 
 bool TWizardDialog::refuse(QWidget* field, const QString& text) {
-  ctx_.prompts.inform(this, text);
+  ctx_.prompts.error(this, text);
   if (field) {
     field->setFocus();
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();

@@ -305,7 +305,7 @@ RunSummary TSimulator::Simulate() {
     if (!(DT * c_.T_unit >= 1e-9) || !(Time_ + DT > Time_)) {
       summary_.failure = "the time increment " + FloatToStr(DT) + " " +
                          TimeUnitLabel(c_.T_unit) + " no longer advances the time at " +
-                         FloatToStr(Time_) + " " + TimeUnitLabel(c_.T_unit);
+                         TimeText(Time_, TimeUnitLabel(c_.T_unit));
       break;
     }
     try {
@@ -441,8 +441,8 @@ bool TSimulator::NonFiniteFailure() {
   const std::string what = NonFiniteState();
   if (what.empty()) return false;
   summary_.nonFinite = true;
-  summary_.failure = what + " is not a finite number at time " + FloatToStr(Time_) + " " +
-                     TimeUnitLabel(c_.T_unit) + "; no result files were written";
+  summary_.failure = what + " is not a finite number at time " +
+                     TimeText(Time_, TimeUnitLabel(c_.T_unit)) + "; no result files were written";
   return true;
 }
 

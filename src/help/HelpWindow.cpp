@@ -125,8 +125,9 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
     : QDialog(parent, Qt::Window), folder_(folder), pages_(folder) {
   setObjectName("HelpSearch");
   setProperty(HelpContextProperty, hcHelpWindow);
+  // Its only messages say that the help files are missing: errors.
   inform = [](QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QString(), text);
+    QMessageBox::critical(parent, QString(), text);
   };
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   for (int i = 0; i < txCount; ++i) texts_[i] = Texts[i].english;

@@ -141,6 +141,13 @@ std::string FloatToStr(double value) {
   return out;
 }
 
+std::string TimeText(double time, std::string_view unit) {
+  std::string t = FormatFloat("0.00", time);
+  if (t == "-0.00") t = "0.00";
+  if (!unit.empty()) t += " " + std::string(unit);
+  return t;
+}
+
 std::string SetLengthRJ(std::string_view s, int n) {
   std::string out;
   if (static_cast<int>(s.size()) < n) out.assign(static_cast<size_t>(n) - s.size(), ' ');

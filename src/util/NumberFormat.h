@@ -21,6 +21,10 @@ std::string FormatFloat(std::string_view picture, double value);
 std::string FloatToStr(double value);
 
 // `s` right-justified to `n` characters by prefixing blanks; longer texts are unchanged.
+// A time as messages show it: two decimals and the unit ("48.00 h"); result files keep
+// their own pictures.
+std::string TimeText(double time, std::string_view unit);
+
 std::string SetLengthRJ(std::string_view s, int n);
 
 // Locale-independent conversions. Leading and trailing blanks (spaces, tabs, CR) are

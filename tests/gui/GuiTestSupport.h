@@ -78,6 +78,12 @@ struct ScriptedPrompts : tavro::Prompts {
     return a;
   }
   void inform(QWidget*, const QString& text) override { told << text; }
+  // Errors are told too, and kept apart: they get the error icon.
+  QStringList errors;
+  void error(QWidget*, const QString& text) override {
+    told << text;
+    errors << text;
+  }
   QString openCaseFile(QWidget*, const QString&) override {
     ++opened;
     return openFile;

@@ -4,10 +4,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <atomic>
 
 #include "GuiTestSupport.h"
 #include "app/EngineRun.h"
+#include "core/Host.h"
+#include "materials/SoilPlantFiles.h"
 #include "case/CaseFile.h"
 #include "dialogs/Recent.h"
 #include "materials/Soil.h"
@@ -242,6 +246,7 @@ class RunControlTest : public QObject {
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.takeFirst().at(0).toBool(), false);
     QVERIFY(fx.prompts->told.contains("stopped by the user"));
+    QVERIFY(fx.prompts->errors.isEmpty());  // stopping is no error
     QCOMPARE(int(fx.w->currentCase().Graph), 1);
     QVERIFY(fx.w->action("Execute1")->isEnabled());
     QCOMPARE(fx.w->statusPanel()->text(), QString("  a"));
@@ -366,6 +371,7 @@ class RunControlTest : public QObject {
              qPrintable(prompts->told[0]));
     QVERIFY2(prompts->told[0].contains("\"depth of 1st observation point\": value \"1E20\""),
              qPrintable(prompts->told[0]));
+    QCOMPARE(prompts->errors, prompts->told);
   }
 
   void anEstimationGoesToTheEstimator() {
@@ -395,6 +401,26 @@ class RunControlTest : public QObject {
     QVERIFY(stopped.load());
   }
 
+  // The time of a stopped run is told to the precision of the time unit.
+  void aStoppedRunTellsItsTimeRounded() {
+    struct Stopping : tavro::SilentHost {
+      bool stopRequested() override { return true; }
+    } host;
+    auto c = std::make_unique<tavro::Case>();
+    c->ExeDir = TAVRO_DATA;
+    c->SetDefaultValues();
+    tavro::SoilPlantFiles materials;
+    QTemporaryDir dir;
+    for (const char* f : {"Infiltration.in"})
+      QFile::copy(TAVRO_DATA "/Examples/" + QString(f), dir.path() + "/" + f);
+    tavro::LoadInformations(*c, (dir.path() + "/Infiltration.in").toStdString(), host, materials);
+    const tavro::RunResult r = tavro::RunWithEngine(*c, host);
+    QVERIFY(!r.ok);
+    const QString m = QString::fromStdString(r.message);
+    QVERIFY2(QRegularExpression(R"(^The run was stopped at time \d+\.\d\d h\.$)").match(m).hasMatch(),
+             qPrintable(m));
+  }
+
   void anEngineExceptionEndsTheRunNotTheProgram() {
     Fixture fx([](const tavro::Case&, tavro::Host&) -> tavro::RunResult {
       throw std::runtime_error("sand.dat:3: no retention parameters");
@@ -404,6 +430,7 @@ class RunControlTest : public QObject {
     fx.w->Perform();
     QVERIFY(finished.wait(5000));
     QVERIFY(fx.prompts->told.contains("sand.dat:3: no retention parameters"));
+    QVERIFY(fx.prompts->errors.contains("sand.dat:3: no retention parameters"));
   }
 };
 

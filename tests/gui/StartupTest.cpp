@@ -57,13 +57,20 @@ class StartupTest : public QObject {
     QSettings shipped(TAVRO_DATA "/TAVRO_1D.ini", QSettings::IniFormat);
     shipped.beginGroup("RecentFile");
     int listed = 0;
-    while (listed < 12 && !c.RecentFileName[listed + 1].empty()) ++listed;
+    while (listed + 1 < int(c.RecentFileName.size()) && !c.RecentFileName[listed + 1].empty())
+      ++listed;
     QCOMPARE(listed, shipped.childKeys().size());
     QVERIFY(listed >= 1);
-    for (int i = 1; i <= listed; ++i)
-      QCOMPARE(QFileInfo(QString::fromStdString(c.RecentFileName[i])).absolutePath(),
-               QString(TAVRO_DATA "/Examples"));
+    QStringList names;
+    for (int i = 1; i <= listed; ++i) {
+      const QFileInfo file(QString::fromStdString(c.RecentFileName[i]));
+      QCOMPARE(file.absolutePath(), QString(TAVRO_DATA "/Examples"));
+      names << file.fileName();
+    }
     QCOMPARE(QString::fromStdString(c.BaseDir), QString(TAVRO_DATA "/Examples"));
+    // Every bundled example is on it.
+    for (const QString& example : QDir(TAVRO_DATA "/Examples").entryList({"*.in"}, QDir::Files))
+      QVERIFY2(names.contains(example), qPrintable(example));
   }
 
   void missingShippedSettingsStartsWithAnEmptyList() {
@@ -104,6 +111,54 @@ class StartupTest : public QObject {
     QCOMPARE(Listed(d), shown);
     QCOMPARE(d.comments()->item(0)->text(),
              shown[0] == "far         " ? QString("far away") : "about " + shown[0].trimmed());
+  }
+
+  // Cases of one name in two folders show their folders; every row shows its whole
+  // description and file on hover.
+  void sameNamesShowTheirFolders() {
+    Folders f;
+    WriteCase(f.exe + "/Cases/crop.in", "wheat on loam");
+    WriteCase(f.exe + "/Trials/crop.in", "maize on sand, a description far longer than its column");
+    WriteCase(f.exe + "/Cases/bare.in", "bare");
+    WriteCase(f.exe + "/Old/Cases/bare.in", "bare, as it was");
+    f.writeSettings({"Cases/crop.in", "Trials/crop.in", "Cases/bare.in", "Old/Cases/bare.in"});
+    tavro::Case c;
+    c.ExeDir = f.exe.toStdString();
+    tavro::TRecentFile d(c, f.settings, tavro::LanguageFile());
+    QCOMPARE(Listed(d), (QStringList{"crop          (Cases)", "crop          (Trials)",
+                                     "bare          (" + f.exe + "/Cases)",
+                                     "bare          (" + f.exe + "/Old/Cases)"}));
+    QCOMPARE(d.comments()->item(1)->toolTip(),
+             QString("maize on sand, a description far longer than its column"));
+    QCOMPARE(d.names()->item(1)->toolTip(),
+             f.exe + "/Trials/crop.in\nmaize on sand, a description far longer than its column");
+  }
+
+  // A list longer than twelve entries is read, reordered and saved whole.
+  void aLongListKeepsEveryEntry() {
+    Folders f;
+    QStringList entries;
+    for (int i = 1; i <= 20; ++i) {
+      WriteCase(f.exe + QString("/Cases/c%1.in").arg(i), QString::number(i));
+      entries << QString("Cases/c%1.in").arg(i);
+    }
+    f.writeSettings(entries);
+    tavro::Case c;
+    c.ExeDir = f.exe.toStdString();
+    {
+      tavro::TRecentFile d(c, f.settings, tavro::LanguageFile());
+      QCOMPARE(d.names()->count(), 20);
+      d.selectEntry(14);
+      d.btnOpen()->click();
+    }
+    WriteCase(f.exe + "/Cases/new.in", "new");
+    tavro::PutOnTopOfRecentList(c, f.settings, f.exe + "/Cases/new.in");
+    QSettings ini(f.settings, QSettings::IniFormat);
+    QStringList saved;
+    for (int k = 1; k <= 22; ++k) saved << ini.value("RecentFile/" + QString::number(k)).toString();
+    QCOMPARE(saved.mid(0, 3), (QStringList{"Cases/new.in", "Cases/c15.in", "Cases/c1.in"}));
+    QCOMPARE(saved[20], QString("Cases/c20.in"));
+    QCOMPARE(saved[21], QString());
   }
 
   void openingTheThirdEntryMovesItToTheTop() {
@@ -291,6 +346,7 @@ class StartupTest : public QObject {
     prompts->openFile = how == "junk" ? f.exe + "/Cases/junk.in" : QString();
     w.OpenCase();
     QCOMPARE(prompts->told.size(), how == "junk" ? 1 : 0);
+    QCOMPARE(prompts->errors, prompts->told);  // a case that cannot be opened is an error
     QVERIFY(pages->visits.isEmpty());
     QCOMPARE(QString::fromStdString(w.currentCase().CaseName), f.exe + "/Cases/a");
     QCOMPARE(w.currentCase().Comment, std::string("a"));

@@ -4,7 +4,13 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "GuiTestSupport.h"
+#include "app/Prompts.h"
+#include "core/Host.h"
 #include "dialogs/GreetingBox.h"
 #include "dialogs/MyMsgDlg.h"
 
@@ -121,23 +127,107 @@ class ValueDialogTest : public QObject {
     QCOMPARE(refused, 1);
   }
 
-  // The case reader asks for a value that does not convert, with the reader's texts.
+  // The case reader asks for a value that does not convert: the title names the key, the
+  // text above the field says which file, line and value failed and why, the unit follows
+  // the field, and nothing is cut off.
   void theCaseReaderAsksThroughTheDialog() {
     Folders f;
     f.writeSettings({});
     WriteText(f.exe + "/Cases/bad.in", ReadText(TAVRO_FIXTURES "/case/bad_real.in"));
     tavro::MainWindow w(TestOptions(f));
-    QString caption, prompt;
+    QString caption, detail, unit;
+    bool fits = false;
     w.valueDialog().exec = [&](TMyMessageDlg& dlg) {
       caption = dlg.windowTitle();
-      prompt = dlg.promptLabel()->text();
+      detail = dlg.detailLabel()->text();
+      unit = dlg.unitLabel()->text();
+      const QRect d = dlg.detailLabel()->geometry();
+      fits = dlg.rect().contains(d) && d.bottom() < dlg.promptLabel()->y() &&
+             d.height() >= dlg.detailLabel()->heightForWidth(d.width());
       dlg.field()->setText("36");
       return int(QDialog::Accepted);
     };
     QVERIFY(w.OpenCaseFile(f.exe + "/Cases/bad.in"));
-    QCOMPARE(caption, QString("Please input the value of .."));
-    QCOMPARE(prompt, QString("final time"));
+    QCOMPARE(caption, QString("Value of \"final time\""));
+    QCOMPARE(detail, QString("bad.in, line 16: the value \"ten\" of \"final time\" is not a "
+                             "number. Please enter the value in h."));
+    QCOMPARE(unit, QString("h"));
+    QVERIFY(fits);
     QCOMPARE(w.currentCase().T_end, 36.0);
+  }
+
+  // The fault of an integer, and a value whose unit the key does not give.
+  void requestTexts_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("integer out of range")
+        << "number of layer" << 9 << "is not an integer from 1 to 5" << ""
+        << "c.in, line 9: the value \"x\" of \"number of layer\" is not an integer from 1 to 5. "
+           "Please enter the value.";
+    QTest::newRow("line not known")
+        << "initial pressure head(cm)" << 0 << "is not a number" << "cm"
+        << "c.in: the value \"x\" of \"initial pressure head(cm)\" is not a number. Please "
+           "enter the value in cm.";
+  }
+  void requestTexts() {
+    QFETCH(QString, key);
+    QFETCH(int, line);
+    QFETCH(QString, why);
+    QFETCH(QString, unit);
+    QFETCH(QString, detail);
+    const tavro::ValueSource s{"/cases/c.in", line, key.toStdString(), "x", why.toStdString(),
+                               unit.toStdString()};
+    const tavro::ValueRequest r = tavro::RequestFor(s);
+    QCOMPARE(r.caption, "Value of \"" + key + "\"");
+    QCOMPARE(r.detail, detail);
+    QCOMPARE(r.unit.trimmed(), unit);
+  }
+
+  // The window's boxes: errors with the error icon, news with the information icon.
+  void promptsShowTheirIcons_data() {
+    QTest::addColumn<bool>("isError");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("error") << true << int(QMessageBox::Critical);
+    QTest::newRow("information") << false << int(QMessageBox::Information);
+  }
+  void promptsShowTheirIcons() {
+    QFETCH(bool, isError);
+    QFETCH(int, icon);
+    tavro::DialogPrompts prompts;
+    int shown = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->icon();
+        title = box->windowTitle();
+        box->accept();
+      }
+    });
+    if (isError) prompts.error(nullptr, "The case could not be opened.");
+    else prompts.inform(nullptr, "The run ended.");
+    QCOMPARE(shown, icon);
+    QCOMPARE(title, QString("TAVRO_1D"));
+  }
+
+  // A refused value is told with the error icon.
+  void refusalIsAnError() {
+    TMyMessageDlg d;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    d.exec = [&](TMyMessageDlg& dlg) {
+      dlg.field()->setText(dlg.field()->text() == "ten" ? "10" : "ten");
+      return int(QDialog::Accepted);
+    };
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        icon = box->icon();
+        box->accept();
+      }
+    });
+    QCOMPARE(d.ReceiveFloat("Value", "final time", "h", 2, 50, 1), std::optional<double>(10));
+    QCOMPARE(icon, QMessageBox::Critical);
   }
 
   void aboutBoxShowsTheVersion() {

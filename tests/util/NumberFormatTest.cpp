@@ -126,3 +126,14 @@ TEST(TextTest, SetLengthRJAndBools) {
   EXPECT_FALSE(StrToBool("true"));
   EXPECT_FALSE(StrToBool(" True"));
 }
+
+// Times in messages: two decimals in the case's time unit, never "-0.00".
+TEST(TimeTextTest, TwoDecimalsAndTheUnit) {
+  const struct {
+    double t;
+    const char* unit;
+    const char* text;
+  } cases[] = {{47.995001000001, "h", "48.00 h"}, {0.004, "d", "0.00 d"}, {-0.001, "s", "0.00 s"},
+               {1234.5, "min", "1234.50 min"},    {2.0 / 3.0, "", "0.67"}};
+  for (const auto& c : cases) EXPECT_EQ(TimeText(c.t, c.unit), c.text) << c.t;
+}
