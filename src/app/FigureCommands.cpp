@@ -22,7 +22,7 @@ QString ConfiguredPlotter(const QString& settingsFile) {
 }
 
 TFigureWindow* ShowFigure(QWidget* parent, MadeFigure& figure, const std::string& name, int lang,
-                          const QString& settingsFile, QString* error) {
+                          const QString& settingsFile, QString* error, const TextTable& texts) {
   QString kvx;
   try {
     kvx = QString::fromStdString(WriteFigure(figure, name));
@@ -35,6 +35,7 @@ TFigureWindow* ShowFigure(QWidget* parent, MadeFigure& figure, const std::string
     if (error) *error = "\"" + plotter + "\" cannot be started; the figure is shown here.";
   }
   auto* w = new TFigureWindow(parent);
+  w->setTexts(texts);
   w->setAttribute(Qt::WA_DeleteOnClose);
   if (!w->Open(kvx, lang) && error) *error = w->problems();
   w->show();
@@ -47,7 +48,7 @@ TFigureWindow* ShowResultFigure(QWidget* parent, const Case& c, const TSoil& soi
   auto made = ResultFigure(c, soil, ReadViewerTexts(language), figure, layer);
   if (!made) return nullptr;
   return ShowFigure(parent, *made, c.CaseName + ResultFigureSuffix(figure), c.Lang, settingsFile,
-                    error);
+                    error, language.table("FigureWindow"));
 }
 
 }  // namespace tavro

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace tavro {
 
+class LanguageFile;
 class Prompts;
 
 using SeriesRows = std::vector<std::pair<double, double>>;
@@ -35,6 +36,8 @@ struct TableButtons {
   QPushButton *save, *add, *del, *cancel;
 };
 TableButtons LayOutTable(QDialog* dialog, QWidget* table);
+// The button captions of a table dialog from section "Table" of the language file.
+void ApplyTableTexts(QDialog* dialog, const LanguageFile& language);
 
 class TTable : public QDialog {
   Q_OBJECT
