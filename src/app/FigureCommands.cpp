@@ -1,6 +1,7 @@
 #include "app/FigureCommands.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "case/Case.h"
 #include "figures/FigureWindow.h"
@@ -14,6 +15,10 @@ ViewerTexts ReadViewerTexts(const LanguageFile& language) {
   if (!language.exists()) return t;
   for (int i = 1; i <= ViewerTexts::Count; ++i)
     t.Msg[i] = language.message("OutputResults", "Msg" + QString::number(i)).toStdString();
+  static const QRegularExpression numbered("^Msg[0-9]+$");
+  for (const QString& key : language.keys("OutputResults"))
+    if (!numbered.match(key).hasMatch())
+      t.Extra[key.toStdString()] = language.value("OutputResults", key).toStdString();
   return t;
 }
 

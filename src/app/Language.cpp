@@ -60,6 +60,14 @@ QString LanguageFile::text(const QString& section, const QString& key,
   return has(section, key) ? message(section, key) : english;
 }
 
+QStringList LanguageFile::keys(const QString& section) const {
+  QStringList out;
+  const QString prefix = Slot(section, QString());
+  for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+    if (it.key().startsWith(prefix)) out << it.key().mid(prefix.size());
+  return out;
+}
+
 TextTable LanguageFile::table(const QString& section) const {
   TextTable t;
   const QString prefix = Slot(section, QString());

@@ -42,6 +42,7 @@ class LanguageFile {
   QString text(const QString& section, const QString& key, const QString& english) const;
   // Every key of `section` as messages, for windows that do not know the file.
   TextTable table(const QString& section) const;
+  QStringList keys(const QString& section) const;
 
  private:
   QString path_;

@@ -608,7 +608,8 @@ void TCharts::Report(const ReportState& r) {
   QString line = T("Time", "Time =  ") + F("########0.000", S.Time_) + unit;
   const QDate start = StartDate(r.IniDay);
   if (start.isValid())
-    line += " " + QLocale::system().toString(start.addDays(r.DayCounter), QLocale::ShortFormat);
+    line += " " + (S.Lang == 128 ? QLocale(QLocale::Japanese) : QLocale::system())
+                      .toString(start.addDays(r.DayCounter), QLocale::ShortFormat);
   const int minutes = static_cast<int>(std::trunc(S.T_unit * r.Time_in_a_day / 60));
   line += " " + QTime(0, 0).addSecs(60 * std::clamp(minutes, 0, 24 * 60 - 1)).toString("hh:mm");
   text(p, 3, Row(0), line, ink);

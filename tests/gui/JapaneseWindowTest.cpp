@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "DialogTestSupport.h"
+#include "app/FigureCommands.h"
 #include "app/RunTexts.h"
 #include "app/WizardDialogs.h"
 #include "case/CaseSummary.h"
@@ -26,6 +27,7 @@
 #include "dialogs/WaterInfo.h"
 #include "figures/FigureWindow.h"
 #include "help/HelpWindow.h"
+#include "materials/Soil.h"
 
 using namespace testing;
 using tavro::Case;
@@ -273,6 +275,28 @@ class JapaneseWindowTest : public QObject {
     QVERIFY2(english.isEmpty(), qPrintable(english.join('\n')));
   }
 
+  // The profile figure of the output menu: its title and axis titles.
+  void profileFigureIsJapanese_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("water content") << 0;
+    QTest::newRow("measured concentration") << 11;
+  }
+  void profileFigureIsJapanese() {
+    QFETCH(int, type);
+    Case c;
+    c.SetDefaultValues();
+    c.CaseName = "/cases/a";
+    c.Water = true, c.Mode = type ? 2 : 1, c.IPET_type = std::int8_t(type);
+    const tavro::TSoil soil;
+    const auto made = tavro::ResultFigure(
+        c, soil, tavro::ReadViewerTexts(tavro::LanguageFile(JapaneseFile)), 8, 1);
+    QVERIFY(made);
+    QStringList english;
+    for (int i = 1; i <= made->k.NumLegend; ++i)
+      english << EnglishWords(QString::fromStdString(made->k.Legend[i]));
+    QCOMPARE(english, QStringList{});
+  }
+
   // Texts that the engine, the estimator and the case reader build in English come out in
   // Japanese, the varying parts kept; a text no pattern knows stays as it is.
   void runTextsAreTranslated_data() {
@@ -313,7 +337,7 @@ class JapaneseWindowTest : public QObject {
     tavro::CaseSummaryTexts ja;
     tavro::ApplySummaryTexts(ja, tavro::LanguageFile(JapaneseFile));
     const QString text = QString::fromStdString(tavro::CaseSummary(c, ja));
-    QVERIFY2(text.contains("目的:         予測\n"), qPrintable(text));
+    QVERIFY2(text.contains("目的: 予測\n"), qPrintable(text));
     QVERIFY2(text.contains("、層境界 10 cm"), qPrintable(text));
     QCOMPARE(EnglishWords(text, {"Loam"}), QStringList{});
 
