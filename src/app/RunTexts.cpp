@@ -64,6 +64,15 @@ constexpr Pattern Patterns[] = {
     {"PictureNotWritten", R"re((.+): the picture could not be written\.)re"},
     {"PdfNotWritten", R"re((.+): the PDF could not be written\.)re"},
     {"FigureExtension", R"re((.+): give the name an extension \.png, \.svg or \.pdf\.)re"},
+    {"NoRecordFiles", R"re(There are no record files of (.+) in (.+)\.)re"},
+    {"NotArchived", R"re(The records were not archived and stay in the History folder\.)re"},
+    {"ArchiveUnreadable",
+     R"re(The archive could not be read back; the records stay in the History folder\.)re"},
+    {"ArchiveIncomplete",
+     R"re(The archive (.+) does not hold (.+) as written; the records stay in the History )re"
+     R"re(folder\.)re"},
+    {"ArchiveKept", R"re(The archive (.+) was kept: (.*))re"},
+    {"FolderNotCreated", R"re((.+) cannot be created \((.*)\))re"},
     {"CaseValue", R"re((.+): "([^"]+)": value "([^"]*)": (.*))re"},
 };
 

@@ -313,6 +313,11 @@ class JapaneseWindowTest : public QObject {
         << "Inverse estimation, stage 1: 12 model runs, objective 0.5, lambda 0.01   Press [ESC] to stop."
         << "逆解析 第 1 段階: モデル計算 12 回、目的関数 0.5、λ 0.01   [ESC] キーで中止します。";
     QTest::newRow("two lines") << "Run time = 2 sec\nunknown text" << "計算時間 = 2 秒\nunknown text";
+    QTest::newRow("history archive")
+        << "The records were not archived and stay in the History folder.\nH: cannot be created (denied)"
+        << "記録はアーカイブせず、History フォルダーに残してあります。\nH: 作成できません (denied)";
+    QTest::newRow("frame around an unknown engine error")
+        << "The run ended early at time 1 h: odd" << "時刻 1 h で計算が途中で終わりました: odd";
     QTest::newRow("percent in a part") << "Wrote 100%_a.csv" << "100%_a.csv を書き出しました";
   }
   void runTextsAreTranslated() {
