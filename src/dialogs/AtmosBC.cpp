@@ -199,7 +199,7 @@ bool TClimaticTable::collect() {
       if (IsNumber(v) || (col == 4 && v == "---")) continue;
       StringGrid1->setCurrentCell(r, col);
       StringGrid1->setFocus();
-      prompts_.inform(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(Q(v)));
+      prompts_.inform(this, notANumber.arg(r + 1).arg(Q(v)));
       return false;
     }
     out.rows.push_back(std::move(f));
@@ -447,6 +447,7 @@ void TAtmosBC::BitBtn3Click() {
   table.findChild<QTableWidget*>("StringGrid1")
       ->setHorizontalHeaderLabels(ClimaticHeaders(c.T_unit, ctx_.language));
   ApplyTableTexts(&table, ctx_.language);
+  table.notANumber = ctx_.language.text("Table", "MsgNotANumber", table.notANumber);
   table.setRows(rows);
   if (exec(table) != QDialog::Accepted) return;
   // The bundled examples stay as shipped; the file is replaced whole or not at all.

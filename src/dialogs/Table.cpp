@@ -125,7 +125,7 @@ bool TTable::collect() {
       if (!v[col]) {
         StringGrid1->setCurrentCell(r, col);
         StringGrid1->setFocus();
-        prompts_.inform(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(cell(col)));
+        prompts_.inform(this, notANumber.arg(r + 1).arg(cell(col)));
         return false;
       }
     }

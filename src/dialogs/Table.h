@@ -44,6 +44,8 @@ class TTable : public QDialog {
  public:
   // `maxRows` data rows at most (the series arrays the run reads them into).
   TTable(Prompts& prompts, int maxRows, QWidget* parent = nullptr);
+  // A cell that is no number: %1 its row, %2 its text.
+  QString notANumber = "Row %1: \"%2\" is not a valid number.";
 
   // Column headers (two lines each) and the rows; `rows` empty rows follow the data.
   void setHeaders(const QString& time, const QString& value);

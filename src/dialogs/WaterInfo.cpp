@@ -413,6 +413,7 @@ void TWaterInfo::TableEdit3Click() {
   TTable table(ctx_.prompts, maxRows, this);
   table.setWindowTitle(msg(15));
   ApplyTableTexts(&table, ctx_.language);
+  table.notANumber = ctx_.language.text("Table", "MsgNotANumber", table.notANumber);
   table.setHeaders(say("TableTime", "   time") + "\n   " + TimeUnitWord(c.T_unit, ctx_.language),
                    (outflow ? say("TableOutflow", " Outflow") : say("TablePressure", " Pressure")) +
                        "\n    cm");

@@ -24,6 +24,7 @@
 #include "app/WizardDialogs.h"
 #include "case/CaseSummary.h"
 #include "dialogs/AtmosBC.h"
+#include "dialogs/Table.h"
 #include "dialogs/WaterInfo.h"
 #include "figures/FigureWindow.h"
 #include "help/HelpWindow.h"
@@ -208,6 +209,8 @@ class JapaneseWindowTest : public QObject {
     auto look = [&](QDialog& d) {
       d.show();
       english << EnglishOf(d);
+      if (auto* t = dynamic_cast<tavro::TTable*>(&d)) english << EnglishWords(t->notANumber);
+      if (auto* t = dynamic_cast<tavro::TClimaticTable*>(&d)) english << EnglishWords(t->notANumber);
       return int(QDialog::Rejected);
     };
     {
