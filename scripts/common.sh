@@ -4,7 +4,7 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TAVRO_BUILD_DIR:-$TOP/build}
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libcli11-dev libbenchmark-dev
-          qt6-base-dev qt6-svg-dev libzip-dev fonts-dejavu-core fonts-noto-cjk python3 parallel)
+          qt6-base-dev qt6-svg-dev qt6-translations-l10n libzip-dev fonts-dejavu-core fonts-noto-cjk python3 parallel)
 
 install_missing() {
   local missing=()

@@ -1,6 +1,7 @@
 #include "app/FigureCommands.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "case/Case.h"
 #include "figures/FigureWindow.h"
@@ -14,6 +15,10 @@ ViewerTexts ReadViewerTexts(const LanguageFile& language) {
   if (!language.exists()) return t;
   for (int i = 1; i <= ViewerTexts::Count; ++i)
     t.Msg[i] = language.message("OutputResults", "Msg" + QString::number(i)).toStdString();
+  static const QRegularExpression numbered("^Msg[0-9]+$");
+  for (const QString& key : language.keys("OutputResults"))
+    if (!numbered.match(key).hasMatch())
+      t.Extra[key.toStdString()] = language.value("OutputResults", key).toStdString();
   return t;
 }
 
@@ -22,7 +27,7 @@ QString ConfiguredPlotter(const QString& settingsFile) {
 }
 
 TFigureWindow* ShowFigure(QWidget* parent, MadeFigure& figure, const std::string& name, int lang,
-                          const QString& settingsFile, QString* error) {
+                          const QString& settingsFile, QString* error, const TextTable& texts) {
   QString kvx;
   try {
     kvx = QString::fromStdString(WriteFigure(figure, name));
@@ -35,6 +40,7 @@ TFigureWindow* ShowFigure(QWidget* parent, MadeFigure& figure, const std::string
     if (error) *error = "\"" + plotter + "\" cannot be started; the figure is shown here.";
   }
   auto* w = new TFigureWindow(parent);
+  w->setTexts(texts);
   w->setAttribute(Qt::WA_DeleteOnClose);
   if (!w->Open(kvx, lang) && error) *error = w->problems();
   w->show();
@@ -47,7 +53,7 @@ TFigureWindow* ShowResultFigure(QWidget* parent, const Case& c, const TSoil& soi
   auto made = ResultFigure(c, soil, ReadViewerTexts(language), figure, layer);
   if (!made) return nullptr;
   return ShowFigure(parent, *made, c.CaseName + ResultFigureSuffix(figure), c.Lang, settingsFile,
-                    error);
+                    error, language.table("FigureWindow"));
 }
 
 }  // namespace tavro

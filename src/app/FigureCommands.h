@@ -28,8 +28,10 @@ QString ConfiguredPlotter(const QString& settingsFile);
 // or in a figure window (owned by `parent`, deleted when closed), which is returned. Null
 // when a plotter was started or the file could not be written; `error` gets what went wrong.
 // The soil and plant dialogs show their curves this way.
+// `texts`: the figure window's words (section "FigureWindow" of the language file).
 TFigureWindow* ShowFigure(QWidget* parent, MadeFigure& figure, const std::string& name, int lang,
-                          const QString& settingsFile, QString* error);
+                          const QString& settingsFile, QString* error,
+                          const TextTable& texts = {});
 
 // Writes result figure `figure` (see ResultFigure) and shows it. Returns the window shown
 // (owned by `parent`, deleted when closed), or null when a plotter was started or nothing

@@ -51,6 +51,31 @@ int LanguageFile::integer(const QString& section, const QString& key, int def) c
   return ok ? v : def;
 }
 
+bool LanguageFile::has(const QString& section, const QString& key) const {
+  return values_.contains(Slot(section, key));
+}
+
+QString LanguageFile::text(const QString& section, const QString& key,
+                           const QString& english) const {
+  return has(section, key) ? message(section, key) : english;
+}
+
+QStringList LanguageFile::keys(const QString& section) const {
+  QStringList out;
+  const QString prefix = Slot(section, QString());
+  for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+    if (it.key().startsWith(prefix)) out << it.key().mid(prefix.size());
+  return out;
+}
+
+TextTable LanguageFile::table(const QString& section) const {
+  TextTable t;
+  const QString prefix = Slot(section, QString());
+  for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+    if (it.key().startsWith(prefix)) t.set(it.key().mid(prefix.size()), ReplaceBr(it.value()));
+  return t;
+}
+
 QString ReplaceBr(QString text) {
   static const QRegularExpression br("<br>", QRegularExpression::CaseInsensitiveOption);
   return text.replace(br, "\r\n");
@@ -58,6 +83,51 @@ QString ReplaceBr(QString text) {
 
 void ReadLang(Case& c, const LanguageFile& language) {
   if (language.exists()) c.Lang = language.integer("RecentFile", "LANG", LangEnglish);
+}
+
+void ApplySummaryTexts(CaseSummaryTexts& t, const LanguageFile& language) {
+  const QString section = "CaseSummary";
+  const struct {
+    const char* key;
+    std::string* text;
+  } lines[] = {{"Case", &t.caseLine},
+               {"Description", &t.descriptionLine},
+               {"Objective", &t.objectiveLine},
+               {"Processes", &t.processesLine},
+               {"On", &t.on},
+               {"Off", &t.off},
+               {"Column", &t.columnLine},
+               {"Borders", &t.borders},
+               {"Grid", &t.gridLine},
+               {"Observation", &t.observationLine},
+               {"DepthsAt", &t.depthsAt},
+               {"Time", &t.timeLine},
+               {"Water", &t.waterLine},
+               {"Atmosphere", &t.atmosphereLine},
+               {"Solute", &t.soluteLine},
+               {"Heat", &t.heatLine},
+               {"Soil", &t.soilLine},
+               {"Files", &t.filesHeader},
+               {"NoFiles", &t.noFiles},
+               {"FileOk", &t.fileOk},
+               {"FileMissing", &t.fileMissing},
+               {"Unknown", &t.unknown}};
+  for (const auto& l : lines)
+    if (language.has(section, l.key)) *l.text = language.value(section, l.key).toStdString();
+  const struct {
+    const char* key;
+    std::vector<std::string>* items;
+  } lists[] = {{"Objectives", &t.objectives},       {"InitialConditions", &t.initialConditions},
+               {"TopConditions", &t.topConditions}, {"BottomConditions", &t.bottomConditions},
+               {"Atmospheres", &t.atmospheres},     {"SoluteModels", &t.soluteModels},
+               {"SoluteBottoms", &t.soluteBottoms}, {"HeatBottoms", &t.heatBottoms},
+               {"Roles", &t.roles}};
+  for (const auto& l : lists) {
+    const QString key = QString(l.key) + ".Items.Text";
+    if (!language.has(section, key)) continue;
+    l.items->clear();
+    for (const QString& item : language.items(section, key)) l.items->push_back(item.toStdString());
+  }
 }
 
 LanguageLayout LayoutFor(int lang) {

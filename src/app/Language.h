@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include "case/Case.h"
+#include "case/CaseSummary.h"
+#include "components/TextTable.h"
 
 namespace tavro {
 
@@ -34,6 +36,13 @@ class LanguageFile {
   QStringList items(const QString& section, const QString& key) const;
   // An integer value, `def` when missing or not a number.
   int integer(const QString& section, const QString& key, int def) const;
+  bool has(const QString& section, const QString& key) const;
+  // A text added after the first catalogue: its value as a message when the file has the
+  // key, else `english` (a language file made before the key existed keeps working).
+  QString text(const QString& section, const QString& key, const QString& english) const;
+  // Every key of `section` as messages, for windows that do not know the file.
+  TextTable table(const QString& section) const;
+  QStringList keys(const QString& section) const;
 
  private:
   QString path_;
@@ -46,6 +55,10 @@ QString ReplaceBr(QString text);
 
 // Reads "LANG" from section "RecentFile" into c.Lang (default 1) when the file exists.
 void ReadLang(Case& c, const LanguageFile& language);
+
+// The case summary's words from section "CaseSummary" (lists: key + ".Items.Text"); keys
+// the file lacks keep their English.
+void ApplySummaryTexts(CaseSummaryTexts& texts, const LanguageFile& language);
 
 // Layout choices that follow the language code.
 struct LanguageLayout {

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -22,9 +24,11 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 
 #include "app/EngineRun.h"
 #include "app/FigureCommands.h"
+#include "app/RunTexts.h"
 #include "app/WizardDialogs.h"
 #include "case/CaseFile.h"
 #include "case/CaseSummary.h"
@@ -157,14 +161,16 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   };
   runner_ = std::make_unique<CaseRunner>(std::move(run), this);
   connect(runner_.get(), &CaseRunner::finished, this, &MainWindow::onRunFinished);
-  connect(runner_.get(), &CaseRunner::status, this,
-          [this](const QString& text) { panel0_->setText("  " + text); });
+  connect(runner_.get(), &CaseRunner::status, this, [this](const QString& text) {
+    panel0_->setText("  " + LocalizeRunText(text, language_));
+  });
   runner_->setQuestion([this](const QString& question) {  // "save current results?" after Esc
-    return options_.prompts->ask(this, QString(), question, false) == Prompts::Answer::Yes;
+    return options_.prompts->ask(this, QString(), LocalizeRunText(question, language_), false) ==
+           Prompts::Answer::Yes;
   });
   // The engine's remarks ("Run time = ...") are shown together when the run has ended.
   connect(runner_.get(), &CaseRunner::message, this,
-          [this](const QString& text) { runMessages_ << text; });
+          [this](const QString& text) { runMessages_ << LocalizeRunText(text, language_); });
 
   help_ = new help::HelpWindow(Q(case_->ExeDir) + "/Help", this);
   help::InstallHelpKey(this, [this](int context) { help_->ShowContext(context); });
@@ -190,8 +196,9 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   connect(ShowResult_.get(), &TOutputResults::frameShown, this, [this](int, double time) {
     animeCounter_->setText(Q(FloatToStr(time)));
   });
-  connect(ShowResult_.get(), &TOutputResults::problem, this,
-          [this](const QString& text) { options_.prompts->error(this, text); });
+  connect(ShowResult_.get(), &TOutputResults::problem, this, [this](const QString& text) {
+    options_.prompts->error(this, LocalizeRunText(text, language_));
+  });
   updateViewerControls();
   if (!startupProblem_.isEmpty()) panel0_->setText(startupProblem_);
 
@@ -318,7 +325,7 @@ void MainWindow::TreatHistoryFile() {
   }
   // The loose records go only once the archive holds them all.
   const HistoryOutcome o = KeepHistory(c.CaseName);
-  if (!o.ok) options_.prompts->error(this, Q(o.message));
+  if (!o.ok) options_.prompts->error(this, LocalizeRunText(Q(o.message), language_));
 }
 
 // ---------------------------------------------------------------- window parts
@@ -370,7 +377,7 @@ void MainWindow::buildMenus() {
   // The result viewer; the figure files for the plotting program come later.
   QMenu* output = addMenu(nullptr, "Output");
   connect(addCommand(output, "ConvertToRate"), &QAction::triggered, this, [this] {
-    panel0_->setText("  " + TOutputResults::ConvertToRateClick(*case_));
+    panel0_->setText("  " + LocalizeRunText(TOutputResults::ConvertToRateClick(*case_), language_));
   });
   addCommand(output, "OutflowAndPressure");
   connect(addCommand(output, "AnimatedFigure1"), &QAction::triggered, this,
@@ -393,7 +400,7 @@ void MainWindow::buildMenus() {
     const TSoil& soil = files ? files->soil() : none;
     QString error;
     ShowResultFigure(this, *case_, soil, language_, settingsFile(), n, 1, &error);
-    if (!error.isEmpty()) options_.prompts->error(this, error);
+    if (!error.isEmpty()) options_.prompts->error(this, LocalizeRunText(error, language_));
   };
   for (const char* name : {"OutflowAndPressure", "ShowObservationFigure"})
     connect(action(name), &QAction::triggered, this, [figure] { figure(0); });
@@ -450,7 +457,7 @@ void MainWindow::buildToolBar() {
   tools->addAction(action("tbSaveProfile"));
   connect(action("tbSaveProfile"), &QAction::triggered, this, [this] {
     const QString m = ShowResult_->tbSaveProfileClick();
-    if (!m.isEmpty()) options_.prompts->inform(this, m);
+    if (!m.isEmpty()) options_.prompts->inform(this, LocalizeRunText(m, language_));
   });
   animeCounter_ = new QLineEdit(this);
   animeCounter_->setObjectName("AnimeCounter");
@@ -481,6 +488,9 @@ void MainWindow::Language() {
     action(t.key)->setText(t.english);
     action(t.key)->setToolTip(t.english);
   }
+  for (const Text& t : FixedTexts)
+    action(t.key)->setText(language_.text("Main", QString(t.key) + ".Caption", t.english));
+  findChild<QToolBar*>("ToolBar1")->setWindowTitle(say("ToolBar1.Caption", "Tools"));
   if (language_.exists()) {
     for (const Text& t : MenuTexts)
       action(t.key)->setText(language_.value("Main", QString(t.key) + ".Caption"));
@@ -497,13 +507,34 @@ void MainWindow::Language() {
     f.setFamilies({"Noto Sans CJK JP", "Noto Sans JP", englishFont_.family()});
   }
   QApplication::setFont(f);
+  // Qt's own words (Yes, No, Cancel, the file dialog) in Japanese too, when Qt has them.
+  if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
+  qtTranslator_.reset();
+  if (LayoutFor(case_->Lang).cjkFont) {
+    auto t = std::make_unique<QTranslator>();
+    if (t->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QCoreApplication::installTranslator(t.get());
+      qtTranslator_ = std::move(t);
+    }
+  }
   help_->applyLanguage(language_, case_->Lang);
   applyChartTexts();
+}
+
+QString MainWindow::say(const char* key, const QString& english) const {
+  return language_.text("Main", key, english);
+}
+
+CaseSummaryTexts MainWindow::summaryTexts() const {
+  CaseSummaryTexts t;
+  if (language_.exists()) ApplySummaryTexts(t, language_);
+  return t;
 }
 
 void MainWindow::applyChartTexts() {
   TCharts& ch = chartView_->charts();
   for (int i = 1; i <= MainMessages::Count; ++i) ch.MSG[i] = msg_[i];
+  ch.T = language_.table("Charts");
   ch.S.Lang = case_->Lang;
   ch.HyperText.Lang = case_->Lang;
 }
@@ -513,7 +544,7 @@ void MainWindow::updateCaption() {
 }
 
 void MainWindow::showCaseSummary() {
-  summary_->setPlainText(Q(CaseSummary(*case_)));
+  summary_->setPlainText(Q(CaseSummary(*case_, summaryTexts())));
   central_->setCurrentWidget(summary_);
 }
 
@@ -561,8 +592,9 @@ void MainWindow::Print() {
   printer.setDocName(Q(ExtractFileName(case_->CaseName)));
   QPrintDialog dialog(&printer, this);
   if (options_.prompts->showModal(dialog) != QDialog::Accepted) return;
-  if (!PrintFigure(printer, chartView_->charts().image(), Q(CaseSummary(*case_))))
-    options_.prompts->error(this, "The figure could not be printed.");
+  if (!PrintFigure(printer, chartView_->charts().image(),
+                   Q(CaseSummary(*case_, summaryTexts()))))
+    options_.prompts->error(this, say("MsgNotPrinted", "The figure could not be printed."));
 }
 
 void MainWindow::ExportFigure() {
@@ -570,7 +602,7 @@ void MainWindow::ExportFigure() {
       this, Q(case_->BaseDir), Q(ExtractFileName(case_->CaseName)) + "_figure.png");
   if (file.isEmpty()) return;
   const QString problem = tavro::ExportFigure(chartView_->charts().image(), file);
-  if (!problem.isEmpty()) options_.prompts->error(this, problem);
+  if (!problem.isEmpty()) options_.prompts->error(this, LocalizeRunText(problem, language_));
 }
 
 void MainWindow::PrepareAnime() {
@@ -588,11 +620,14 @@ void MainWindow::openFilm(bool restore) {
     panel0_->setText("  " + Q(case_->Comment));
   }
   updateViewerControls();
-  if (!problem.isEmpty()) options_.prompts->error(this, problem);
+  if (!problem.isEmpty()) options_.prompts->error(this, LocalizeRunText(problem, language_));
 }
 
 void MainWindow::About() {
   TGreetingBox box(this);
+  box.setWindowTitle(say("About.Caption", "About TAVRO_1D"));
+  if (auto* close = box.findChild<QPushButton*>("btnClose"))
+    close->setText(say("About.Close", "&Close"));
   options_.prompts->showModal(box);
 }
 
@@ -616,7 +651,8 @@ bool MainWindow::ReadCase() {
     const QString file = options_.prompts->openCaseFile(this, Q(c.BaseDir));
     if (file.isEmpty()) return false;
     if (!file.endsWith(".in")) {
-      options_.prompts->error(this, "You can load setting file(*.in) only. Please retry.");
+      options_.prompts->error(
+          this, say("MsgCaseFileOnly", "You can load setting file(*.in) only. Please retry."));
       return false;
     }
     read->CaseName = file.chopped(3).toStdString();
@@ -626,7 +662,8 @@ bool MainWindow::ReadCase() {
   try {
     LoadInformations(*read, read->CaseName + ".in", *host_, *files);
   } catch (const std::exception& e) {
-    options_.prompts->error(this, QString("The case could not be opened.\n%1").arg(e.what()));
+    options_.prompts->error(this, say("MsgNotOpened", "The case could not be opened.\n%1")
+                                       .arg(LocalizeRunText(e.what(), language_)));
     return false;
   }
   case_ = std::move(read);
@@ -673,14 +710,15 @@ bool MainWindow::SaveInformations() {
     const std::string warnings = SaveCaseAs(c, file.toStdString(), *materials_, *host_);
     if (!warnings.empty())
       options_.prompts->error(
-          this, QString("The case was saved; the library was not updated:\n%1")
-                    .arg(QString::fromStdString(warnings)));
+          this, say("MsgLibraryNotUpdated", "The case was saved; the library was not updated:\n%1")
+                    .arg(LocalizeRunText(QString::fromStdString(warnings), language_)));
   } catch (const std::exception& e) {
     // The case stays under its old name: nothing was saved under the new one.
     c.CaseName = oldName;
     c.BaseDir = oldDir;
     c.AllowPerform = 0;
-    options_.prompts->error(this, QString("The case was not saved.\n%1").arg(e.what()));
+    options_.prompts->error(this, say("MsgNotSaved", "The case was not saved.\n%1")
+                                       .arg(LocalizeRunText(e.what(), language_)));
     return false;
   }
   updateCaption();
@@ -703,7 +741,8 @@ void MainWindow::ManageWizard() {
   action("ToolButton4")->setEnabled(true);
   const bool run = RunWizard(*case_, *options_.pages, [this](int n) {
     // The summary behind the dialogs follows what they have set.
-    if (central_->currentWidget() == summary_) summary_->setPlainText(Q(CaseSummary(*case_)));
+    if (central_->currentWidget() == summary_)
+      summary_->setPlainText(Q(CaseSummary(*case_, summaryTexts())));
     if (n != wdGeneral) return;
     updateInputMenu();
     panel0_->setText("  " + Q(case_->Comment));
@@ -751,7 +790,8 @@ bool MainWindow::ShowRunRefusals() {
   if (!files) return false;
   const std::vector<CaseProblem> problems = CheckCase(*case_, files->soil());
   if (problems.empty()) return false;
-  options_.prompts->error(this, Q(CaseProblemsText(problems)).trimmed());
+  options_.prompts->error(this,
+                           LocalizeRunText(Q(CaseProblemsText(problems)).trimmed(), language_));
   return true;
 }
 
@@ -760,8 +800,10 @@ void MainWindow::Perform() {
   Case& c = *case_;
   if (c.Mode != 2) {
     const auto answer =
-        options_.prompts->ask(this, "If you want fast termination, please click [NO]",
-                              "Would you like to watch graphs at each recording interval?", true);
+        options_.prompts->ask(
+            this, say("MsgFastTermination", "If you want fast termination, please click [NO]"),
+            say("MsgWatchGraphs", "Would you like to watch graphs at each recording interval?"),
+            true);
     if (answer == Prompts::Answer::Cancel) return;
     c.Graph = answer == Prompts::Answer::Yes ? 1 : 0;
   }
@@ -796,7 +838,7 @@ void MainWindow::onRunFinished(bool ok, const QString& message) {
   setCommandsEnabled(true);
   // "Outflow and Pressure" and the animation open with the result viewer.
   panel0_->setText("  " + Q(case_->Comment));
-  if (!message.isEmpty()) runMessages_ << message;
+  if (!message.isEmpty()) runMessages_ << LocalizeRunText(message, language_);
   // A run that failed is an error; one the user stopped, or one that ended, is news.
   if (!runMessages_.isEmpty() && !closing_) {
     if (!ok && !runner_->stopRequested())

@@ -14,6 +14,7 @@
 #include "app/Wizard.h"
 #include "dialogs/WizardDialog.h"
 #include "case/Case.h"
+#include "case/CaseSummary.h"
 #include "case/MaterialFiles.h"
 #include "results/ChartView.h"
 #include "results/Output.h"
@@ -24,6 +25,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QStackedWidget;
+class QTranslator;
 
 namespace tavro::help {
 class HelpWindow;
@@ -127,6 +129,9 @@ class MainWindow : public QMainWindow {
   void onRunFinished(bool ok, const QString& message);
   void onRecorded();
   void applyChartTexts();
+  // A window text from section "Main" (English when the file lacks the key).
+  QString say(const char* key, const QString& english) const;
+  CaseSummaryTexts summaryTexts() const;
   void updateViewerControls();
   void openFilm(bool restore);
   void putOnTop(const QString& caseFile);
@@ -158,6 +163,7 @@ class MainWindow : public QMainWindow {
   QStackedWidget* central_ = nullptr;
   bool closing_ = false;  // the window is closing: no more dialogs
   help::HelpWindow* help_ = nullptr;
+  std::unique_ptr<QTranslator> qtTranslator_;
 };
 
 // The soil and plant files the program reads and writes with a case.

@@ -89,7 +89,8 @@ int DialogScreenshot(tavro::MainWindowOptions options, const QString& caseFile, 
   tavro::DialogContext ctx = window.dialogContext(c);
   std::unique_ptr<QDialog> d;
   if (which == "detail") {
-    d = std::make_unique<tavro::TNumericalDetailOfWaterFlow>(c, ctx.prompts);
+    d = std::make_unique<tavro::TNumericalDetailOfWaterFlow>(c, ctx.prompts, nullptr,
+                                                              &ctx.language);
   } else if (which == "table") {
     auto t = std::make_unique<tavro::TTable>(ctx.prompts, 2001);
     t->setWindowTitle("Pressure Head at the Lower B.C.");

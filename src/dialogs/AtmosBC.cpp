@@ -52,12 +52,12 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
   return e;
 }
 
-QString TimeUnitWord(int tUnit) {
+QString TimeUnitWord(int tUnit, const LanguageFile& language) {
   switch (tUnit) {
-    case 1: return "second";
-    case 60: return "min";
-    case 3600: return "hour";
-    case 86400: return "day";
+    case 1: return language.text("Dialogs", "UnitSecond", "second");
+    case 60: return language.text("Dialogs", "UnitMinute", "min");
+    case 3600: return language.text("Dialogs", "UnitHour", "hour");
+    case 86400: return language.text("Dialogs", "UnitDay", "day");
     default: return "";
   }
 }
@@ -116,6 +116,21 @@ std::string ClimaticFileText(const ClimaticRows& rows) {
 
 // ---------------------------------------------------------------- climatic table
 
+static QStringList ClimaticHeaders(int tUnit, const LanguageFile& language) {
+  auto t = [&](const char* key, const char* english) {
+    return language.text("ClimaticTable", key, english);
+  };
+  return {"",
+          t("Time", "   time") + "\n   " + TimeUnitWord(tUnit, language),
+          t("Wind", " Wind V.") + "\n   m/s",
+          t("AirTemperature", " T. of air") + "\n    C",
+          t("Humidity", "R.H. of air") + "\n    %",
+          t("Precipitation", " Prec.") + "\n    mm/h",
+          t("Radiation", " Rs.") + "\n   MJ/m2/h",
+          t("Date", "date"),
+          ""};
+}
+
 TClimaticTable::TClimaticTable(Prompts& prompts, int tUnit, QWidget* parent)
     : QDialog(parent), prompts_(prompts) {
   setObjectName("ClimaticTable");
@@ -124,9 +139,7 @@ TClimaticTable::TClimaticTable(Prompts& prompts, int tUnit, QWidget* parent)
   StringGrid1 = new QTableWidget(0, 9, this);
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->verticalHeader()->hide();
-  StringGrid1->setHorizontalHeaderLabels(
-      {"", "   time\n   " + TimeUnitWord(tUnit), " Wind V.\n   m/s", " T. of air\n    C",
-       "R.H. of air\n    %", " Prec.\n    mm/h", " Rs.\n   MJ/m2/h", "date", ""});
+  StringGrid1->setHorizontalHeaderLabels(ClimaticHeaders(tUnit, LanguageFile()));
   for (int col = 1; col < 9; ++col) StringGrid1->setColumnWidth(col, 80);
   StringGrid1->setColumnWidth(0, 40);
   StringGrid1->setColumnWidth(8, 120);
@@ -186,7 +199,7 @@ bool TClimaticTable::collect() {
       if (IsNumber(v) || (col == 4 && v == "---")) continue;
       StringGrid1->setCurrentCell(r, col);
       StringGrid1->setFocus();
-      prompts_.error(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(Q(v)));
+      prompts_.error(this, notANumber.arg(r + 1).arg(Q(v)));
       return false;
     }
     out.rows.push_back(std::move(f));
@@ -431,6 +444,10 @@ void TAtmosBC::BitBtn3Click() {
   }
   TClimaticTable table(ctx_.prompts, c.T_unit, this);
   table.setWindowTitle(msg(7, "Climatic Condition"));
+  table.findChild<QTableWidget*>("StringGrid1")
+      ->setHorizontalHeaderLabels(ClimaticHeaders(c.T_unit, ctx_.language));
+  ApplyTableTexts(&table, ctx_.language);
+  table.notANumber = ctx_.language.text("Table", "MsgNotANumber", table.notANumber);
   table.setRows(rows);
   if (exec(table) != QDialog::Accepted) return;
   // The bundled examples stay as shipped; the file is replaced whole or not at all.
@@ -483,7 +500,9 @@ bool TAtmosBC::store(Case& c) {
     if (Edit3->text() != shownRH_) {
       double rh = 0;
       if (!number(Edit3, rh)) return false;
-      if (rh < 0 || rh > 100) return refuse(Edit3, "The relative humidity must be between 0 and 100 %.");
+      if (rh < 0 || rh > 100)
+        return refuse(Edit3, ctx_.language.text("AtmosBC", "MsgHumidity",
+                                                "The relative humidity must be between 0 and 100 %."));
       c.RHAir = rh / 100;
     }
   }

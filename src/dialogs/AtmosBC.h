@@ -42,6 +42,8 @@ class TClimaticTable : public QDialog {
   Q_OBJECT
  public:
   TClimaticTable(Prompts& prompts, int tUnit, QWidget* parent = nullptr);
+  // A cell that is no number: %1 its row, %2 its text.
+  QString notANumber = "Row %1: \"%2\" is not a valid number.";
 
   void setRows(const ClimaticRows& rows);
   // The head and the rows entered; valid after the table closed with Save.

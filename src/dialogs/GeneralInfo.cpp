@@ -34,6 +34,7 @@ TGeneralInfo::TGeneralInfo(DialogContext& ctx, QWidget* parent)
     : TWizardDialog(ctx, 1, parent) {
   setObjectName("GeneralInfo");
   setProperty(help::HelpContextProperty, help::hcGeneral);  // F1 opens its page
+  section_ = "GeneralInfo";
   setWindowTitle("General Information");
   const Case& c = w();
 
@@ -66,8 +67,7 @@ TGeneralInfo::TGeneralInfo(DialogContext& ctx, QWidget* parent)
   auto* time = new QGroupBox(this);
   SetText(time, "GroupBox3", "  Time Discretization  ");
   cbTimeUnit = new QComboBox(time);
-  cbTimeUnit->setObjectName("cbTimeUnit");
-  cbTimeUnit->addItems({"second", "min", "hour", "day"});
+  SetOwnItems(cbTimeUnit, "cbTimeUnit", {"second", "min", "hour", "day"});
   auto edit = [&](const char* name) {
     auto* e = new QLineEdit(time);
     e->setObjectName(name);
@@ -137,7 +137,7 @@ int TGeneralInfo::unitSeconds() const {
 void TGeneralInfo::CBobjectiveChange() {
   const bool inverse = CBobjective->currentIndex() == 1;
   ed_t_end->setEnabled(!inverse);
-  ed_t_end->setText(inverse ? "Auto" : NumberText(w().T_end));
+  ed_t_end->setText(inverse ? say("Auto", "Auto") : NumberText(w().T_end));
   if (inverse) chkHeat->setChecked(false);
   chkHeat->setEnabled(!inverse);
 }
@@ -147,7 +147,7 @@ void TGeneralInfo::cbTimeUnitChange() {
   for (QLineEdit* e : {ed_dt_ini, ed_dt_max, ed_int_rec})
     if (const auto v = ParseNumber(e->text()); v && *v != 0) e->setText(NumberText(*v));
   if (w().DT_max == 0) ed_dt_max->setText(NumberText(600.0 / unitSeconds()));
-  ed_t_end->setText(CBobjective->currentIndex() == 1 ? "Auto" : NumberText(w().T_end));
+  ed_t_end->setText(CBobjective->currentIndex() == 1 ? say("Auto", "Auto") : NumberText(w().T_end));
 }
 
 void TGeneralInfo::ed_t_endExit() {
@@ -202,9 +202,9 @@ bool TGeneralInfo::store(Case& c) {
   c.Heat = chkHeat->isChecked();
   if (c.Heat && !c.Water) {
     chkWater->setChecked(true);
-    return refuse(chkWater,
-                  "Water flow must be simulated whenever heat movement is simulated in this "
-                  "software.");
+    return refuse(chkWater, say("MsgHeatNeedsWater",
+                                "Water flow must be simulated whenever heat movement is "
+                                "simulated in this software."));
   }
   if (const int i = cbTimeUnit->currentIndex(); i >= 0 && i < 4) {
     c.T_unit = UnitSeconds[i];
@@ -215,14 +215,16 @@ bool TGeneralInfo::store(Case& c) {
     return false;
   if (c.Mode != 2) {
     if (!number(ed_t_end, c.T_end)) return false;
-    if (c.T_end <= 0) return refuse(ed_t_end, "The final time must be greater than 0.");
+    if (c.T_end <= 0) return refuse(ed_t_end, say("MsgFinalTime", "The final time must be greater than 0."));
   }
   c.Rec = chkRec->isChecked() ? 1 : 0;
   if (c.Int_rec == 0) c.Int_rec = c.T_end / 100;
-  if (c.Int_rec <= 0) return refuse(ed_int_rec, "The interval of report must be greater than 0.");
-  if (c.Mode != 2 && c.T_end / c.Int_rec >= MaxRecords)
+  if (c.Int_rec <= 0)
     return refuse(ed_int_rec,
-                  "Number of record must be within 3000. Please increase interval of record.");
+                  say("MsgInterval", "The interval of report must be greater than 0."));
+  if (c.Mode != 2 && c.T_end / c.Int_rec >= MaxRecords)
+    return refuse(ed_int_rec, say("MsgRecords", "Number of record must be within 3000. Please "
+                                                "increase interval of record."));
   return true;
 }
 

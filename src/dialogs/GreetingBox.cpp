@@ -23,6 +23,7 @@ TGreetingBox::TGreetingBox(QWidget* parent) : QDialog(parent) {
   version->setObjectName("version");
   version->setAlignment(Qt::AlignCenter);
   auto* close = new QPushButton("&Close", this);
+  close->setObjectName("btnClose");
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);

@@ -105,6 +105,7 @@ std::string Trimmed(const std::string& s) { return std::string(Trim(s)); }
 TInverseInfo::TInverseInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx, 11, parent) {
   setObjectName("InverseInfo");
   setProperty(help::HelpContextProperty, help::hcInverse);  // F1 opens its page
+  section_ = "InverseInfo";
   setWindowTitle("Information on Inverse Parameter Estimation");
   for (int i = 0; i <= MessageCount; ++i) msg_[i] = EnglishMessages[i];
 
@@ -134,6 +135,8 @@ TInverseInfo::TInverseInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(
   Select3 = FileButton(this, "Select3");
   Select4 = FileButton(this, "Select4");
   Select5 = FileButton(this, "Select5");
+  for (QPushButton* b : {Select1, Select3, Select4})
+    b->setToolTip(ctx.language.text("InverseInfo", "Select.Hint", "Re-select file"));
   Select2->setToolTip({});
   Select5->setToolTip({});
   for (auto** b : {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5}) *b = new QCheckBox(this);
@@ -534,12 +537,16 @@ bool TInverseInfo::store(Case& c) {
   if (t == 3) {
     if (!number(Edit1, tSlicing) || !number(Edit2, zSlice) || !number(Edit7, wSlice)) return false;
     if (zSlice >= c.Z_LB && c.Z_LB > 0)
-      return refuse(Edit2, "The sliced layer must be thinner than the column.");
-    if (zSlice < 0) return refuse(Edit2, "The thickness of the sliced layer cannot be negative.");
+      return refuse(Edit2,
+                    say("MsgSliceThick", "The sliced layer must be thinner than the column."));
+    if (zSlice < 0)
+      return refuse(Edit2, say("MsgSliceNegative",
+                               "The thickness of the sliced layer cannot be negative."));
   }
   if (t == 4) {
     if (!number(Edit2, duration)) return false;
-    if (duration <= 0) return refuse(Edit2, "The duration must be greater than 0.");
+    if (duration <= 0)
+      return refuse(Edit2, say("MsgDuration", "The duration must be greater than 0."));
   }
 
   c.Independent = CheckBox1->isChecked() ? 1 : 0;
@@ -604,7 +611,8 @@ TSoluteInverseInfo::TSoluteInverseInfo(DialogContext& ctx, QWidget* parent)
     : TWizardDialog(ctx, 11, parent) {
   setObjectName("SoluteInverseInfo");
   setProperty(help::HelpContextProperty, help::hcInverse);  // F1 opens its page
-  setWindowTitle("Parameters of Solute Transport");
+  section_ = "SoluteInverseInfo";
+  setWindowTitle(say("Caption", "Parameters of Solute Transport"));
   Edit1 = FileBox(this, "Edit1");
   Edit2 = FileBox(this, "Edit2");
   Select1 = FileButton(this, "Select1");
@@ -614,21 +622,24 @@ TSoluteInverseInfo::TSoluteInverseInfo(DialogContext& ctx, QWidget* parent)
   Label4 = new QLabel(this);
   Label4->setObjectName("Label4");
   auto* g = new QGridLayout;
-  g->addWidget(new QLabel("Name of file which contains relative concentration profile", this), 0, 0, 1, 3);
+  g->addWidget(new QLabel(say("Label1.Caption", "Name of file which contains relative concentration profile"), this), 0, 0, 1, 3);
   g->addWidget(Edit1, 1, 0, 1, 2);
   g->addWidget(Select1, 1, 2);
-  g->addWidget(new QLabel("Name of file  which contains water content profile", this), 2, 0, 1, 3);
+  g->addWidget(new QLabel(say("Label2.Caption", "Name of file  which contains water content profile"), this), 2, 0, 1, 3);
   g->addWidget(Edit2, 3, 0, 1, 2);
   g->addWidget(Select2, 3, 2);
-  g->addWidget(new QLabel("Evaporation rate ", this), 4, 0);
+  g->addWidget(new QLabel(say("Label3.Caption", "Evaporation rate "), this), 4, 0);
   g->addWidget(Edit3, 4, 1);
   g->addWidget(Label4, 4, 2);
-  g->addWidget(new QLabel("Initial relative conc.", this), 5, 0);
+  g->addWidget(new QLabel(say("Label5.Caption", "Initial relative conc."), this), 5, 0);
   g->addWidget(Edit4, 5, 1);
   g->setColumnStretch(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(g);
   addButtons(layout, true);
+  applyOwnTexts();
+  for (QPushButton* b : {Select1, Select2})
+    b->setToolTip(ctx.language.text("InverseInfo", "Select.Hint", "Re-select file"));
   ShowParams();
   connect(Select1, &QPushButton::clicked, this, [this] {
     if (selectFile(w().FL_C_Profile, Edit1)) w().IPET_type = 11;

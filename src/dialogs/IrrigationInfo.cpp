@@ -13,7 +13,8 @@ TIrrigationInfo::TIrrigationInfo(DialogContext& ctx, QWidget* parent)
     : TWizardDialog(ctx, 13, parent) {
   setObjectName("IrrigationInfo");
   setProperty(help::HelpContextProperty, help::hcIrrigation);  // F1 opens its page
-  setWindowTitle("Optimization of irrigation amount");
+  section_ = "IrrigationInfo";
+  setWindowTitle(say("Caption", "Optimization of irrigation amount"));
   const Case& c = w();
   auto* grid = new QGridLayout;
   int row = 0;
@@ -22,14 +23,14 @@ TIrrigationInfo::TIrrigationInfo(DialogContext& ctx, QWidget* parent)
     e->setObjectName(name);
     SetNumberValidator(e);
     auto* u = new QLabel(unit, this);
-    grid->addWidget(new QLabel(label, this), row, 0);
+    grid->addWidget(new QLabel(say(qPrintable(QString(name) + ".Caption"), label), this), row, 0);
     grid->addWidget(e, row, 1);
     grid->addWidget(u, row, 2);
     ++row;
     return std::make_pair(e, u);
   };
   edWUE = add("edWUE", "Water use efficiency", "", c.WUE).first;
-  edPC = add("edPC", "Price of crop", "$ / kg of dry matter", c.PCrop).first;
+  edPC = add("edPC", "Price of crop", say("UnitCrop", "$ / kg of dry matter"), c.PCrop).first;
   edPW = add("edPW", "Price of water", "$/kg", c.PWater).first;
   edStart = add("edStart", "Irrigation start time", "", c.T_QL_top[1]).first;
   const std::string unit = TimeUnitLabel(c.T_unit);
@@ -40,6 +41,7 @@ TIrrigationInfo::TIrrigationInfo(DialogContext& ctx, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   addButtons(layout, true);
+  applyOwnTexts();
   nextButton()->setFocus();
 }
 

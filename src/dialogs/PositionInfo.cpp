@@ -24,6 +24,7 @@ TPositionInfo::TPositionInfo(DialogContext& ctx, QWidget* parent)
     : TWizardDialog(ctx, 2, parent) {
   setObjectName("PositionInfo");
   setProperty(help::HelpContextProperty, help::hcPosition);  // F1 opens its page
+  section_ = "PositionInfo";
   setWindowTitle("Position Information");
   Case& c = w();
   // Defaults of an empty case.
@@ -198,23 +199,29 @@ bool TPositionInfo::store(Case& c) {
     return false;
   // The inflow experiment divides by the column left below the slice.
   if (c.Mode == 2 && c.IPET_type == 3 && c.Z_slice >= c.Z_LB)
-    return refuse(ed_z_lb, "The column must be longer than the sliced layer.");
+    return refuse(ed_z_lb,
+                  say("MsgSlicedLayer", "The column must be longer than the sliced layer."));
   c.NumLayer = static_cast<std::int8_t>(seNumLayer->value());
   c.NumObs = static_cast<std::int8_t>(seNumObs->value());
   for (int i = 0; i <= MaxLayer; ++i) c.Z_border[i] = border_[i];
   for (int k = 0; k <= MaxObs; ++k) c.Z_obs[k] = obs_[k];
+  // "1st" in English; the bare number where the words carry the order themselves.
+  auto nth = [&](int i) {
+    return LayoutFor(c.Lang).ordinalLabelsVisible ? Nth(i) : QString::number(i);
+  };
   auto showBorder = [&](int i) {
     seBorderNumber->setValue(i);
     return ed_z_border;
   };
   for (int i = 1; i < c.NumLayer; ++i)
     if (c.Z_border[i] == 0)
-      return refuse(showBorder(i), "Please input depth of " + Nth(i) + " border.");
+      return refuse(showBorder(i),
+                    say("MsgBorderMissing", "Please input depth of %1 border.").arg(nth(i)));
   QStringList missing;
   int firstMissing = 0;
   for (int k = 1; k <= c.NumObs; ++k)
     if (c.Z_obs[k] == 0) {
-      missing << "Please input depth of " + Nth(k) + " observation point.";
+      missing << say("MsgPointMissing", "Please input depth of %1 observation point.").arg(nth(k));
       if (!firstMissing) firstMissing = k;
     }
   if (!missing.isEmpty()) {
@@ -226,12 +233,14 @@ bool TPositionInfo::store(Case& c) {
   // column and stay above its lower boundary.
   for (int i = 1; i < c.NumLayer; ++i) {
     if (i > 1 && c.Z_border[i] <= c.Z_border[i - 1])
-      return refuse(showBorder(i), "The depth of the " + Nth(i) +
-                                       " border must be greater than that of the " + Nth(i - 1) +
-                                       " border.");
+      return refuse(showBorder(i),
+                    say("MsgBorderOrder", "The depth of the %1 border must be greater than that "
+                                          "of the %2 border.")
+                        .arg(nth(i), nth(i - 1)));
     if (c.Z_border[i] >= c.Z_LB)
-      return refuse(showBorder(i), "The depth of the " + Nth(i) +
-                                       " border must be less than the depth of lower boundary.");
+      return refuse(showBorder(i), say("MsgBorderBelow", "The depth of the %1 border must be less "
+                                                         "than the depth of lower boundary.")
+                                       .arg(nth(i)));
   }
   if (c.NumLayer == 1) c.Z_border[1] = c.Z_LB;
   return true;

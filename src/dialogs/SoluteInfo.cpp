@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Language.h"
+
 namespace tavro {
 
 namespace {
@@ -40,14 +42,23 @@ QComboBox* NewList(QWidget* parent, const char* name, const QStringList& items) 
 TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx, 10, parent) {
   setObjectName("SoluteInfo");
   setProperty(help::HelpContextProperty, help::hcSoluteMovement);  // F1 opens its page
-  setWindowTitle("Solute Movement Information");
+  section_ = "SoluteInfo";
+  setWindowTitle(say("Caption", "Solute Movement Information"));
   Case& c = w();
+  // Lists: key + ".Items.Text", items separated by "<br>".
+  auto items = [&](const char* name, const QStringList& english) {
+    const QString key = QString(name) + ".Items.Text";
+    return ctx.language.has(section_, key) ? ctx.language.items(section_, key) : english;
+  };
+  auto caption = [&](const char* name, const char* english) {
+    return say(qPrintable(QString(name) + ".Caption"), english);
+  };
   const QString unit = QString::fromStdString(TimeUnitLabel(c.T_unit));
 
-  auto* ic = new QGroupBox("  Initial Condition  ", this);
+  auto* ic = new QGroupBox(caption("GroupBox1", "  Initial Condition  "), this);
   cbIC = NewList(ic, "cbIC",
-                 {"Uniform", "Input from a file (concentration)",
-                  "Input from a file (volumetric solute content)"});
+                 items("cbIC", {"Uniform", "Input from a file (concentration)",
+                                "Input from a file (volumetric solute content)"}));
   Label2 = NewLabel(ic, "Label2");
   Edit1 = NewEdit(ic, "Edit1");
   Label3 = NewLabel(ic, "Label3", "mg/cm3");
@@ -55,7 +66,7 @@ TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ct
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setAutoDefault(false);
   auto* icl = new QGridLayout(ic);
-  icl->addWidget(new QLabel("Type :", ic), 0, 0);
+  icl->addWidget(new QLabel(caption("Label1", "Type :"), ic), 0, 0);
   icl->addWidget(cbIC, 0, 1, 1, 3);
   icl->addWidget(Label2, 1, 0);
   icl->addWidget(Edit1, 1, 1);
@@ -63,38 +74,41 @@ TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ct
   icl->addWidget(BitBtn1, 1, 3);
   icl->setColumnStretch(1, 1);
 
-  auto* ub = new QGroupBox("  Concentration of Infiltrating Water  ", this);
-  CBubc = NewList(ub, "CBubc", {"Constant (including zero) ", "Variant (using a file)"});
+  auto* ub = new QGroupBox(caption("GroupBox2", "  Concentration of Infiltrating Water  "), this);
+  CBubc = NewList(ub, "CBubc",
+                  items("CBubc", {"Constant (including zero) ", "Variant (using a file)"}));
   Label4 = NewLabel(ub, "Label4");
   Edit2 = NewEdit(ub, "Edit2");
   Label5 = NewLabel(ub, "Label5", "mg/cm3");
   auto* ubl = new QGridLayout(ub);
-  ubl->addWidget(new QLabel("Type :", ub), 0, 0);
+  ubl->addWidget(new QLabel(caption("Label1", "Type :"), ub), 0, 0);
   ubl->addWidget(CBubc, 0, 1, 1, 2);
   ubl->addWidget(Label4, 1, 0);
   ubl->addWidget(Edit2, 1, 1);
   ubl->addWidget(Label5, 1, 2);
   ubl->setColumnStretch(1, 1);
 
-  auto* lb = new QGroupBox("  Lower Boundary Condition", this);
-  CBlbc = NewList(lb, "CBlbc",
-                  {"Constant concentration", "Variable  concentration (given using a file)",
-                   "Zero concentration gradient (recommended for drainage-dominated case)"});
+  auto* lb = new QGroupBox(caption("GroupBox3", "  Lower Boundary Condition"), this);
+  CBlbc = NewList(
+      lb, "CBlbc",
+      items("CBlbc", {"Constant concentration", "Variable  concentration (given using a file)",
+                      "Zero concentration gradient (recommended for drainage-dominated case)"}));
   Label6 = NewLabel(lb, "Label6");
   Edit3 = NewEdit(lb, "Edit3");
   Label7 = NewLabel(lb, "Label7", "mg/cm3");
   auto* lbl = new QGridLayout(lb);
-  lbl->addWidget(new QLabel("Type :", lb), 0, 0);
+  lbl->addWidget(new QLabel(caption("Label1", "Type :"), lb), 0, 0);
   lbl->addWidget(CBlbc, 0, 1, 1, 2);
   lbl->addWidget(Label6, 1, 0);
   lbl->addWidget(Edit3, 1, 1);
   lbl->addWidget(Label7, 1, 2);
   lbl->setColumnStretch(1, 1);
 
-  auto* model = new QGroupBox(" Model ", this);
-  CBstmodel = NewList(model, "CBstmodel",
-                      {"Convection Dispersion Equation", "Convective Random Walk Model"});
-  Label8 = NewLabel(model, "Label8", "Mass of a particle =");
+  auto* model = new QGroupBox(caption("GroupBox4", " Model "), this);
+  CBstmodel =
+      NewList(model, "CBstmodel",
+              items("CBstmodel", {"Convection Dispersion Equation", "Convective Random Walk Model"}));
+  Label8 = NewLabel(model, "Label8", caption("Label8", "Mass of a particle ="));
   Edit4 = NewEdit(model, "Edit4");
   Label9 = NewLabel(model, "Label9", "mg/cm2");
   auto* ml = new QGridLayout(model);
@@ -104,21 +118,21 @@ TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ct
   ml->addWidget(Label9, 1, 2);
 
   CBsolute = NewList(this, "CBsolute", {"NaCl", "CaCl2", "KCl "});
-  auto* saltLabel = new QLabel("Major Solute", this);
+  auto* saltLabel = new QLabel(caption("Label10", "Major Solute"), this);
   noWater_ = new QGroupBox(this);
   ed_Ds = NewEdit(noWater_, "ed_Ds");
   ed_V = NewEdit(noWater_, "ed_V");
   auto* nwl = new QGridLayout(noWater_);
-  nwl->addWidget(new QLabel("Dispersion coefficient=", noWater_), 0, 0);
+  nwl->addWidget(new QLabel(caption("Label11", "Dispersion coefficient="), noWater_), 0, 0);
   nwl->addWidget(ed_Ds, 0, 1);
   nwl->addWidget(new QLabel("cm2/" + unit, noWater_), 0, 2);
-  nwl->addWidget(new QLabel("Mean pore water velocity = ", noWater_), 1, 0);
+  nwl->addWidget(new QLabel(caption("Label12", "Mean pore water velocity = "), noWater_), 1, 0);
   nwl->addWidget(ed_V, 1, 1);
   nwl->addWidget(new QLabel("cm/" + unit, noWater_), 1, 2);
 
-  CheckBox1 = new QCheckBox("include salty crust resistance", this);
+  CheckBox1 = new QCheckBox(caption("CheckBox1", "include salty crust resistance"), this);
   CheckBox1->setObjectName("CheckBox1");
-  CheckBox2 = new QCheckBox("Apply surface modification ", this);
+  CheckBox2 = new QCheckBox(caption("CheckBox2", "Apply surface modification "), this);
   CheckBox2->setObjectName("CheckBox2");
   edCrystal = NewEdit(this, "edCrystal");
   lblCrystal = NewLabel(this, "lblCrystal", "1/" + unit);
@@ -127,10 +141,10 @@ TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ct
   other->addWidget(saltLabel, 0, 0);
   other->addWidget(CBsolute, 0, 1);
   other->addWidget(noWater_, 1, 0, 1, 3);
-  other->addWidget(new QLabel("Crystallization rate constant", this), 2, 0);
+  other->addWidget(new QLabel(caption("Label13", "Crystallization rate constant"), this), 2, 0);
   other->addWidget(edCrystal, 2, 1);
   other->addWidget(lblCrystal, 2, 2);
-  other->addWidget(new QLabel("Uptake ratio =", this), 3, 0);
+  other->addWidget(new QLabel(caption("Label14", "Uptake ratio ="), this), 3, 0);
   other->addWidget(edUptakeRatio, 3, 1);
   other->addWidget(CheckBox1, 4, 0, 1, 3);
   other->addWidget(CheckBox2, 5, 0, 1, 3);
@@ -149,6 +163,7 @@ TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ct
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   addButtons(layout, true);
+  applyOwnTexts();
   for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, edCrystal, edUptakeRatio, ed_Ds, ed_V})
     SetNumberValidator(e);
 
@@ -191,7 +206,7 @@ TSoluteInfo::TSoluteInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ct
 
 void TSoluteInfo::CBicChange() {
   const bool uniform = cbIC->currentIndex() == 0;
-  Label2->setText(uniform ? "Concentration =" : "File name");
+  Label2->setText(uniform ? say("Msg1", "Concentration =") : say("Msg2", "File name"));
   Label3->setVisible(uniform);
   BitBtn1->setVisible(!uniform);
   Edit1->setReadOnly(!uniform);  // a file is chosen, not typed
@@ -200,7 +215,7 @@ void TSoluteInfo::CBicChange() {
 
 void TSoluteInfo::CBubcChange() {
   const bool constant = CBubc->currentIndex() == 0;
-  Label4->setText(constant ? "Concentration=" : "File name");
+  Label4->setText(constant ? say("Msg1", "Concentration=") : say("Msg2", "File name"));
   Label5->setVisible(constant);
   Edit2->setReadOnly(!constant);
   if (constant) Edit2->setText(NumberText(w().C_irg));
@@ -215,10 +230,10 @@ void TSoluteInfo::CBlbcChange() {
   Label7->setVisible(item == 0);
   Edit3->setReadOnly(item == 1);
   if (item == 0) {
-    Label6->setText("Concentration=");
+    Label6->setText(say("Msg1", "Concentration="));
     Edit3->setText(NumberText(w().C_bot));
   } else if (item == 1) {
-    Label6->setText("File name");
+    Label6->setText(say("Msg2", "File name"));
     if (w().FL_C_bot.empty() && filled_) selectFile(w().FL_C_bot, Edit3);
     else Edit3->setText(relative(w().FL_C_bot));
   }
@@ -248,7 +263,7 @@ bool TSoluteInfo::store(Case& c) {
   c.CRWM = CBstmodel->currentIndex() == 1 ? 1 : 0;
   if (c.CRWM == 1) {
     if (!number(Edit4, c.MPP)) return false;
-    if (c.MPP <= 0) return refuse(Edit4, "The mass of a particle must be greater than 0.");
+    if (c.MPP <= 0) return refuse(Edit4, say("Msg3", "The mass of a particle must be greater than 0."));
   }
   c.S_crust = CheckBox1->isChecked() ? 1 : 0;
   c.CDE_surface_modification = CheckBox2->isChecked();

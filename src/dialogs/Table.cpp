@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/Language.h"
 #include "app/Prompts.h"
 #include "dialogs/WizardDialog.h"
 #include "util/NumberFormat.h"
@@ -31,6 +32,17 @@ TableButtons LayOutTable(QDialog* dialog, QWidget* table) {
   layout->addWidget(table, 1);
   layout->addLayout(buttons);
   return b;
+}
+
+void ApplyTableTexts(QDialog* dialog, const LanguageFile& language) {
+  const struct {
+    const char* name;
+    const char* english;
+  } buttons[] = {{"btnSave", "&Save"}, {"btnAdd", "&Add Row"}, {"btnDel", "&Del Row"},
+                 {"btnCancel", "&Cancel"}};
+  for (const auto& b : buttons)
+    if (auto* button = dialog->findChild<QPushButton*>(b.name))
+      button->setText(language.text("Table", QString(b.name) + ".Caption", b.english));
 }
 
 SeriesRows ReadSeriesTable(const std::filesystem::path& file, int maxRows) {
@@ -113,7 +125,7 @@ bool TTable::collect() {
       if (!v[col]) {
         StringGrid1->setCurrentCell(r, col);
         StringGrid1->setFocus();
-        prompts_.error(this, QString("Row %1: \"%2\" is not a valid number.").arg(r + 1).arg(cell(col)));
+        prompts_.error(this, notANumber.arg(r + 1).arg(cell(col)));
         return false;
       }
     }

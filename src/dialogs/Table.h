@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace tavro {
 
+class LanguageFile;
 class Prompts;
 
 using SeriesRows = std::vector<std::pair<double, double>>;
@@ -35,12 +36,16 @@ struct TableButtons {
   QPushButton *save, *add, *del, *cancel;
 };
 TableButtons LayOutTable(QDialog* dialog, QWidget* table);
+// The button captions of a table dialog from section "Table" of the language file.
+void ApplyTableTexts(QDialog* dialog, const LanguageFile& language);
 
 class TTable : public QDialog {
   Q_OBJECT
  public:
   // `maxRows` data rows at most (the series arrays the run reads them into).
   TTable(Prompts& prompts, int maxRows, QWidget* parent = nullptr);
+  // A cell that is no number: %1 its row, %2 its text.
+  QString notANumber = "Row %1: \"%2\" is not a valid number.";
 
   // Column headers (two lines each) and the rows; `rows` empty rows follow the data.
   void setHeaders(const QString& time, const QString& value);

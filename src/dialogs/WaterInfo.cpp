@@ -48,12 +48,12 @@ const char* const EnglishMessages[TWaterInfo::MessageCount + 1] = {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QString TimeUnitWord(int tUnit) {
+QString TimeUnitWord(int tUnit, const LanguageFile& language) {
   switch (tUnit) {
-    case 1: return "second";
-    case 60: return "min";
-    case 3600: return "hour";
-    case 86400: return "day";
+    case 1: return language.text("Dialogs", "UnitSecond", "second");
+    case 60: return language.text("Dialogs", "UnitMinute", "min");
+    case 3600: return language.text("Dialogs", "UnitHour", "hour");
+    case 86400: return language.text("Dialogs", "UnitDay", "day");
     default: return "";
   }
 }
@@ -83,11 +83,14 @@ QPushButton* Browse(QWidget* parent, const char* name, const QString& text = "..
 TWaterInfo::TWaterInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx, 8, parent) {
   setObjectName("WaterInfo");
   setProperty(help::HelpContextProperty, help::hcWaterFlow);  // F1 opens its page
+  section_ = "WaterInfo";
   setWindowTitle("Water Flow Information");
   for (int i = 0; i <= MessageCount; ++i) msg_[i] = EnglishMessages[i];
   if (ctx.language.exists())  // the language file replaces messages 1 to 15
     for (int i = 1; i <= 15; ++i)
       msg_[i] = ctx.language.message("WaterInfo", "Msg" + QString::number(i));
+  for (int i = 16; i <= MessageCount; ++i)  // added later: English without a key
+    msg_[i] = say(qPrintable("Msg" + QString::number(i)), EnglishMessages[i]);
 
   // Initial condition
   auto* ic = new QGroupBox(this);
@@ -181,7 +184,7 @@ TWaterInfo::TWaterInfo(DialogContext& ctx, QWidget* parent) : TWizardDialog(ctx,
   Label11 = new QLabel(lb);
   SetText(Label11, "Label11", "cm");
   FileSelect3 = Browse(lb, "FileSelect3");
-  TableEdit3 = Browse(lb, "TableEdit3", "Table");
+  TableEdit3 = Browse(lb, "TableEdit3", say("TableEdit3.Caption", "Table"));
   Label9 = new QLabel(lb);
   SetText(Label9, "Label9", "Hydraulic conductance of the filter =");
   Edit4 = NumberEdit(lb, "Edit4");
@@ -409,11 +412,14 @@ void TWaterInfo::TableEdit3Click() {
   }
   TTable table(ctx_.prompts, maxRows, this);
   table.setWindowTitle(msg(15));
-  table.setHeaders("   time\n   " + TimeUnitWord(c.T_unit),
-                   QString(outflow ? " Outflow" : " Pressure") + "\n    cm");
+  ApplyTableTexts(&table, ctx_.language);
+  table.notANumber = ctx_.language.text("Table", "MsgNotANumber", table.notANumber);
+  table.setHeaders(say("TableTime", "   time") + "\n   " + TimeUnitWord(c.T_unit, ctx_.language),
+                   (outflow ? say("TableOutflow", " Outflow") : say("TablePressure", " Pressure")) +
+                       "\n    cm");
   table.setRows(rows, file.empty() ? 22 : 2);
   if (exec(table) != QDialog::Accepted) return;
-  QString name = ctx_.prompts.saveDataFile(this, "text file (*.txt *.csv)",
+  QString name = ctx_.prompts.saveDataFile(this, say("SeriesFilter", "text file (*.txt *.csv)"),
                                            Q(file.empty() ? c.BaseDir : file));
   if (name.isEmpty()) return;
   const QFileInfo info(name);
@@ -439,7 +445,7 @@ void TWaterInfo::TableEdit3Click() {
 }
 
 void TWaterInfo::btnNumericalDatailClick() {
-  TNumericalDetailOfWaterFlow detail(w(), ctx_.prompts, this);
+  TNumericalDetailOfWaterFlow detail(w(), ctx_.prompts, this, &ctx_.language);
   exec(detail);
 }
 
@@ -472,11 +478,17 @@ bool TWaterInfo::store(Case& c) {
 
 // ---------------------------------------------------------------- numerical detail
 
-TNumericalDetailOfWaterFlow::TNumericalDetailOfWaterFlow(Case& c, Prompts& prompts, QWidget* parent)
+TNumericalDetailOfWaterFlow::TNumericalDetailOfWaterFlow(Case& c, Prompts& prompts, QWidget* parent,
+                                                         const LanguageFile* language)
     : QDialog(parent), c_(c), prompts_(prompts) {
+  static const LanguageFile none;
+  language_ = language ? language : &none;
+  auto t = [this](const char* key, const QString& english) {
+    return language_->text("NumericalDetail", key, english);
+  };
   setObjectName("NumericalDetailOfWaterFlow");
   setProperty(help::HelpContextProperty, help::hcNumericalDetail);  // F1 opens its page
-  setWindowTitle("Numerical Detail");
+  setWindowTitle(t("Caption", "Numerical Detail"));
   auto group = [&](const char* name, const QString& title, const QStringList& items,
                    QButtonGroup*& buttons) {
     auto* g = new QGroupBox(title, this);
@@ -491,12 +503,20 @@ TNumericalDetailOfWaterFlow::TNumericalDetailOfWaterFlow(Case& c, Prompts& promp
     }
     return g;
   };
-  QGroupBox* g1 = group("RadioGroup1", "  Handling of Water Capacity  ",
-                        {"Without Iteration", "With Iteration Once", "Celia(1990)'s Method"},
-                        RadioGroup1);
-  QGroupBox* g2 = group("RadioGroup2", " Intermediate Hydraulic Conductivity ",
-                        {"Weighted Arithmetic Mean (1:3)", "Geometric Mean",
-                         "From Mean Water Content"},
+  auto items = [&](const char* key, const QStringList& english) {
+    return language_->has("NumericalDetail", key) ? language_->items("NumericalDetail", key)
+                                                  : english;
+  };
+  QGroupBox* g1 = group(
+      "RadioGroup1", t("RadioGroup1.Caption", "  Handling of Water Capacity  "),
+      items("RadioGroup1.Items.Text",
+            {"Without Iteration", "With Iteration Once", "Celia(1990)'s Method"}),
+      RadioGroup1);
+  QGroupBox* g2 = group("RadioGroup2",
+                        t("RadioGroup2.Caption", " Intermediate Hydraulic Conductivity "),
+                        items("RadioGroup2.Items.Text", {"Weighted Arithmetic Mean (1:3)",
+                                                         "Geometric Mean",
+                                                         "From Mean Water Content"}),
                         RadioGroup2);
   auto edit = [&](const char* name) {
     auto* e = new QLineEdit(this);
@@ -517,24 +537,28 @@ TNumericalDetailOfWaterFlow::TNumericalDetailOfWaterFlow(Case& c, Prompts& promp
   SpinEdit2 = spin("SpinEdit2", 0, 127);
   SpinEdit3 = spin("SpinEdit3", -90, 90);
   SpinEdit3->setSingleStep(10);
-  CheckBox1 = new QCheckBox("Consider Hysteresis", this);
+  CheckBox1 = new QCheckBox(t("CheckBox1.Caption", "Consider Hysteresis"), this);
   CheckBox1->setObjectName("CheckBox1");
   auto* form = new QFormLayout;
-  form->addRow("Maximum permissible difference of ln(suction) in a time step", Edit1);
+  form->addRow(t("Label1.Caption", "Maximum permissible difference of ln(suction) in a time step"),
+               Edit1);
   auto* range = new QHBoxLayout;
   range->addWidget(SpinEdit1);
-  range->addWidget(new QLabel("to", this));
+  range->addWidget(new QLabel(t("Label5.Caption", "to"), this));
   range->addWidget(SpinEdit2);
-  form->addRow("Target number of iterations in Celia(1990)'s method : from", range);
-  form->addRow("Target relative error in water budget at each time step :", Edit2);
-  form->addRow("Criterion for quit iteration : quit when difference in water content\n"
-               "between adjacent iteration depth is smaller than",
+  form->addRow(t("Label2.Caption", "Target number of iterations in Celia(1990)'s method : from"),
+               range);
+  form->addRow(t("Label3.Caption", "Target relative error in water budget at each time step :"),
+               Edit2);
+  form->addRow(t("Label4.Caption",
+                 "Criterion for quit iteration : quit when difference in water content\n"
+                 "between adjacent iteration depth is smaller than"),
                Edit3);
   form->addRow(CheckBox1);
-  form->addRow("Angle of soil surface to the horizon:", SpinEdit3);
+  form->addRow(t("Label6.Caption", "Angle of soil surface to the horizon:"), SpinEdit3);
   auto* ok = new QPushButton("&O K", this);
   ok->setObjectName("btnOK");
-  auto* cancel = new QPushButton("&Cancel", this);
+  auto* cancel = new QPushButton(t("btnCancel.Caption", "&Cancel"), this);
   cancel->setObjectName("btnCancel");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -578,7 +602,9 @@ void TNumericalDetailOfWaterFlow::done(int r) {
     for (int i = 0; i < 3; ++i) {
       const auto v = ParseNumber(e[i]->text());
       if (!v) {
-        prompts_.error(this, QString("\"%1\" is not a valid number.").arg(e[i]->text()));
+        prompts_.error(this, language_->text("Dialogs", "MsgNotANumber",
+                                              "\"%1\" is not a valid number.")
+                                  .arg(e[i]->text()));
         e[i]->setFocus();
         return;
       }

@@ -63,7 +63,9 @@ class TWaterInfo : public TWizardDialog {
 class TNumericalDetailOfWaterFlow : public QDialog {
   Q_OBJECT
  public:
-  explicit TNumericalDetailOfWaterFlow(Case& c, Prompts& prompts, QWidget* parent = nullptr);
+  // `language`: the texts of section "NumericalDetail" (English without one).
+  explicit TNumericalDetailOfWaterFlow(Case& c, Prompts& prompts, QWidget* parent = nullptr,
+                                       const LanguageFile* language = nullptr);
 
  protected:
   void done(int r) override;
@@ -72,6 +74,7 @@ class TNumericalDetailOfWaterFlow : public QDialog {
   void RadioGroup1Click();
   Case& c_;
   Prompts& prompts_;
+  const LanguageFile* language_ = nullptr;
   QButtonGroup *RadioGroup1 = nullptr, *RadioGroup2 = nullptr;
   QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
   QSpinBox *SpinEdit1 = nullptr, *SpinEdit2 = nullptr, *SpinEdit3 = nullptr;

@@ -46,6 +46,16 @@ void SetText(QWidget* control, const char* name, const QString& english) {
   else if (auto* g = qobject_cast<QGroupBox*>(control)) g->setTitle(english);
 }
 
+void SetOwnText(QWidget* control, const char* name, const QString& english) {
+  SetText(control, name, english);
+  control->setProperty("lngKeep", true);
+}
+
+void SetOwnItems(QComboBox* list, const char* name, const QStringList& english) {
+  SetItems(list, name, english);
+  list->setProperty("lngKeep", true);
+}
+
 void SetItems(QComboBox* list, const char* name, const QStringList& english) {
   list->setObjectName(name);
   list->setProperty("lngKey", QString(name) + ".Items.Text");
@@ -57,6 +67,7 @@ void ApplyTexts(QWidget* form, const LanguageFile& language, const QString& sect
   for (QWidget* w : form->findChildren<QWidget*>()) {
     const QString key = w->property("lngKey").toString();
     if (key.isEmpty()) continue;
+    if (w->property("lngKeep").toBool() && !language.has(section, key)) continue;
     if (auto* list = qobject_cast<QComboBox*>(w)) {
       const int selected = list->currentIndex();  // the choice stays with its index
       const QSignalBlocker quiet(list);
@@ -79,13 +90,25 @@ TWizardDialog::TWizardDialog(DialogContext& ctx, int number, QWidget* parent)
   work_->DialogBox = -1;
 }
 
+QString TWizardDialog::say(const char* key, const QString& english) const {
+  return ctx_.language.text(section_, key, english);
+}
+
+void TWizardDialog::applyOwnTexts() {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (!w->property("lngKey").toString().isEmpty()) w->setProperty("lngKeep", true);
+  ApplyTexts(this, ctx_.language, section_);
+}
+
 QString TWizardDialog::relative(const std::string& file) const {
   return QString::fromStdString(GetRelativeDirectory(w().BaseDir, file));
 }
 
 bool TWizardDialog::selectFile(std::string& file, QLineEdit* field) {
   const QString chosen = ctx_.prompts.chooseDataFile(
-      this, "Text File (*.dat *.csv *.prn *.txt);;All files (*)",
+      this,
+      ctx_.language.text("Dialogs", "TextFileFilter",
+                         "Text File (*.dat *.csv *.prn *.txt);;All files (*)"),
       QString::fromStdString(file.empty() ? w().BaseDir : file));
   if (!chosen.isEmpty()) file = chosen.toStdString();
   if (field) field->setText(relative(file));
@@ -132,7 +155,9 @@ bool TWizardDialog::refuse(QWidget* field, const QString& text) {
 
 bool TWizardDialog::number(QLineEdit* field, double& out) {
   const auto v = ParseNumber(field->text());
-  if (!v) return refuse(field, QString("\"%1\" is not a valid number.").arg(field->text()));
+  if (!v)
+    return refuse(field, ctx_.language.text("Dialogs", "MsgNotANumber", "\"%1\" is not a valid number.")
+                             .arg(field->text()));
   out = *v;
   return true;
 }

@@ -49,6 +49,10 @@ void SetNumberValidator(QLineEdit* edit);
 // of key NAME.Caption (NAME.Items.Text) of `section` when the file exists; a missing key
 // gives an empty text, as in every window of the program.
 void SetText(QWidget* control, const char* name, const QString& english);
+// The same for texts added after the first catalogue: a file without the key keeps the
+// English text instead of an empty one.
+void SetOwnText(QWidget* control, const char* name, const QString& english);
+void SetOwnItems(QComboBox* list, const char* name, const QStringList& english);
 void SetItems(QComboBox* list, const char* name, const QStringList& english);
 void ApplyTexts(QWidget* form, const LanguageFile& language, const QString& section);
 
@@ -60,6 +64,8 @@ class TWizardDialog : public QDialog {
   QPushButton* executeButton() const { return btnExecute_; }
   QPushButton* backButton() const { return btnBack_; }
   QPushButton* nextButton() const { return btnNext_; }
+  // A text of this dialog's section of the language file, English without one.
+  QString say(const char* key, const QString& english) const;
 
  protected:
   enum class Action { Close, Execute, Back, Next };
@@ -70,6 +76,9 @@ class TWizardDialog : public QDialog {
   bool refuse(QWidget* field, const QString& text);
   // A field's number into `out`; refused when it is not one.
   bool number(QLineEdit* field, double& out);
+  // The texts of this dialog's section, each control keeping its English when the file has
+  // no key for it (dialogs that the first catalogue left in English).
+  void applyOwnTexts();
   // The button row (Back only where there is one before), added to `layout`.
   void addButtons(QBoxLayout* layout, bool withBack);
   void done(int r) override;
@@ -80,6 +89,7 @@ class TWizardDialog : public QDialog {
   QString relative(const std::string& file) const;
 
   DialogContext& ctx_;
+  QString section_;  // of the language file
   // The case being edited: choices that take effect at once (a file chosen) go here, the
   // fields join them on closing.
   Case& w() { return *work_; }

@@ -279,7 +279,7 @@ std::optional<double> ProfileMax(const std::string& file, int firstLine, int col
   return best;
 }
 
-MadeFigure Profile(const Case& c, const TSoil& soil) {
+MadeFigure Profile(const Case& c, const TSoil& soil, const ViewerTexts& t) {
   TKurvex k = Blank();
   const int type = c.IPET_type;
   const bool measured = type == 1 || type == 4 || type == 5 || type == 11;
@@ -325,13 +325,16 @@ MadeFigure Profile(const Case& c, const TSoil& soil) {
   Axis(k, 3, d, 0, 4, 0);
   Axis(k, 4, d, 0, 4, 0);
   k.NumLegend = type == 1 ? 6 : 5;
-  k.Legend[1] = std::string(conc ? "[b]Fig.1[ ] Concentration profile at [i]t[ ] = "
-                                 : "[b]Fig.1[ ] Water content profile at [i]t[ ] = ") +
-                FloatToStr(c.T_end) + TimeUnitLabel(c.T_unit) + ". \\n";
-  k.Legend[2] = conc ? "Relative concentration [r][i]C / C[_]i[-][/i][a]\\n"
-                     : "Volumetric water content [s]q[a] (cm[^]3[-]/cm[^]3[-])\\n";
-  k.Legend[4] = "Depth  [i]z[ ](cm)\\n";
-  if (type == 1) k.Legend[6] = "%2 Measured\\n%1 Optimized\\n";
+  k.Legend[1] = (conc ? t.Text("ProfileTitleConcentration",
+                                "[b]Fig.1[ ] Concentration profile at [i]t[ ] = ")
+                       : t.Text("ProfileTitle", "[b]Fig.1[ ] Water content profile at [i]t[ ] = ")) +
+                FloatToStr(c.T_end) + TimeUnitLabel(c.T_unit) + t.Text("ProfileTitleEnd", ". \\n");
+  k.Legend[2] = conc ? t.Text("ProfileConcentration",
+                              "Relative concentration [r][i]C / C[_]i[-][/i][a]\\n")
+                     : t.Text("ProfileWaterContent",
+                              "Volumetric water content [s]q[a] (cm[^]3[-]/cm[^]3[-])\\n");
+  k.Legend[4] = t.Text("ProfileDepth", "Depth  [i]z[ ](cm)\\n");
+  if (type == 1) k.Legend[6] = t.Text("ProfileLegend", "%2 Measured\\n%1 Optimized\\n");
   f.k = std::move(k);
   f.formHeight = 500;
   f.formWidth = 500;
@@ -589,7 +592,7 @@ std::optional<MadeFigure> ResultFigure(const Case& c, const TSoil& soil, const V
     case 4: return ThermalConductivity(c, soil, t, layer);
     case 5: return Albedo(c, soil, t, layer);
     case 7: return Tsm(c, soil);
-    case 8: return Profile(c, soil);
+    case 8: return Profile(c, soil, t);
     case 9: return Em(c);
     case 10: return Reduction(c);
     case 11: return RootDensityFigure(c);

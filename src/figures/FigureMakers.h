@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <map>
 #include <string>
 
 #include "core/OffsetArray.h"
@@ -21,6 +22,12 @@ struct ViewerTexts {
   static constexpr int Count = 37;
   ViewerTexts();
   OffsetArray<std::string, 0, Count> Msg;
+  // Texts added after the numbered ones, by key; a key without an entry keeps its English.
+  std::map<std::string, std::string> Extra;
+  std::string Text(const std::string& key, const std::string& english) const {
+    const auto it = Extra.find(key);
+    return it == Extra.end() ? english : it->second;
+  }
 };
 
 // The texts of section "OutputResults" of a language file ("<br>" breaks a line; a missing

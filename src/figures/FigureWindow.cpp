@@ -82,6 +82,12 @@ TFigureWindow::TFigureWindow(QWidget* parent) : QDialog(parent) {
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void TFigureWindow::setTexts(const TextTable& texts) {
+  texts_ = texts;
+  findChild<QPushButton*>("SaveAs")->setText(texts_("SaveAs.Caption", tr("&Save as...")));
+  findChild<QPushButton*>("Redraw")->setText(texts_("Redraw.Caption", tr("&Redraw")));
+}
+
 bool TFigureWindow::Open(const QString& kvx, int lang) {
   file_ = kvx;
   lang_ = lang;
@@ -106,7 +112,7 @@ QString TFigureWindow::problems() const { return notes_->text(); }
 
 bool TFigureWindow::SaveAs(const QString& out, QString* error) {
   if (!figure_) {
-    if (error) *error = tr("No figure is open.");
+    if (error) *error = texts_("Msg1", tr("No figure is open."));
     return false;
   }
   return ExportFigure(*figure_, out, error);
@@ -115,8 +121,9 @@ bool TFigureWindow::SaveAs(const QString& out, QString* error) {
 void TFigureWindow::chooseAndSave() {
   const QFileInfo in(file_);
   const QString out = QFileDialog::getSaveFileName(
-      this, tr("Save the figure"), in.absolutePath() + "/" + in.completeBaseName() + ".png",
-      tr("PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+      this, texts_("SaveCaption", tr("Save the figure")),
+      in.absolutePath() + "/" + in.completeBaseName() + ".png",
+      texts_("Filter", tr("PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)")));
   if (out.isEmpty()) return;
   QString error;
   if (!SaveAs(out, &error)) QMessageBox::warning(this, windowTitle(), error);

@@ -3,6 +3,8 @@
 // on the figure file instead.
 #pragma once
 
+#include "components/TextTable.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -30,6 +32,8 @@ class TFigureWindow : public QDialog {
   Q_OBJECT
  public:
   explicit TFigureWindow(QWidget* parent = nullptr);
+  // The window's words in the user's language (section "FigureWindow").
+  void setTexts(const TextTable& texts);
   // Reads and draws `kvx`; false (with the reason shown) when the file cannot be read.
   bool Open(const QString& kvx, int lang = 1);
   const QString& file() const { return file_; }
@@ -46,6 +50,7 @@ class TFigureWindow : public QDialog {
   std::shared_ptr<FigurePainter> figure_;
   FigureView* view_ = nullptr;
   QLabel* notes_ = nullptr;
+  TextTable texts_;
 };
 
 // Starts `program` on `kvx` without a shell and without waiting; false when it cannot start.

@@ -257,7 +257,7 @@ void TCharts::Profile() {
               Grey, MSG[10], 95);
   // The crop's uptake has the second row when the salt does not need it.
   if (row < 2 && S.UptakeAxis.hi > S.UptakeAxis.lo)
-    lowerAxis(S.UptakeAxis, Bgr(0x008000), "Root water uptake (1/d)", 80);
+    lowerAxis(S.UptakeAxis, Bgr(0x008000), T("RootUptake", "Root water uptake (1/d)"), 80);
 
   const double zMax = DepthRange(S.Z_LB);
   p.setPen(Solid(Qt::black));
@@ -273,7 +273,7 @@ void TCharts::Profile() {
     const int yL = y0 + (3 * H / 4) - 11;
     p.setPen(Solid(DarkYellow));
     p.drawLine(x0 + 30, yL, x0 + 55, yL);
-    text(p, x0 + 60, yL - 5, "Measured water content", Qt::black);
+    text(p, x0 + 60, yL - 5, T("MeasuredWaterContent", "Measured water content"), Qt::black);
   }
   p.setPen(Solid(Light3D()));
   const int r = image_.width() - 1, b = image_.height() - 1;
@@ -448,30 +448,34 @@ void TCharts::History() {
     hyper(p, label, xl + 32, yl, 0.9, ink);
     xl += w;
   };
+  // Legends of the observation point: "%1" is its depth.
+  auto at = [&](const char* key, const char* english) { return T(key, english).arg(zObs); };
+  const QString thetaAt = at("LegendTheta", "[r]θ at [i]z[ ][a] = %1cm");
+  const QString psiAt = at("LegendPsi", "[r]ψ at [i]z[ ][a] = %1cm");
   if (prediction) {
-    entry(Blue, Qt::SolidLine, "[r]θ at [i]z[ ][a] = " + zObs + "cm", Blue);
-    entry(Teal, Qt::SolidLine, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", Teal);
-    if (S.Solute) entry(Olive, Qt::SolidLine, "[i]c[r] at [i]z[ ][a] = " + zObs + "cm", Olive);
-    if (S.Heat) entry(Orange, Qt::SolidLine, "[i]T[r] at [i]z[ ][a] = " + zObs + "cm", Orange);
+    entry(Blue, Qt::SolidLine, thetaAt, Blue);
+    entry(Teal, Qt::SolidLine, psiAt, Teal);
+    if (S.Solute) entry(Olive, Qt::SolidLine, at("LegendC", "[i]c[r] at [i]z[ ][a] = %1cm"), Olive);
+    if (S.Heat) entry(Orange, Qt::SolidLine, at("LegendT", "[i]T[r] at [i]z[ ][a] = %1cm"), Orange);
     entry(Navy, Qt::SolidLine, " - [r][i]q[_][.] l bot[ ][-][a] (mm/d)", Navy);
     entry(Aqua, Qt::SolidLine, "[r][i]E[ ][a] (mm/d)", Qt::black);
     if (S.Plant) entry(Bgr(0x008000), Qt::SolidLine, "[r][i]T[_][.]r[-][a] (mm/d)", Bgr(0x008000));
     if (S.BottomHead) entry(Teal, Qt::DashLine, "[r]ψ[i][_] bot[-]", Teal);
   } else {  // an estimation: measured (*) against simulated
-    entry(Blue, Qt::SolidLine, "[r]θ at [i]z[ ][a] = " + zObs + "cm", Blue);
+    entry(Blue, Qt::SolidLine, thetaAt, Blue);
     // What was measured: outflow, evaporation, tensiometer readings, as the type has them.
     QStringList measured;
     if (S.IPET_type != 4) measured << "[i]Σ[r][~]q[.][_]bot[-]*[ ]";
     if (S.IPET_type == 1 || S.IPET_type == 4) measured << "[r]Σ[i]E*";
     if (S.IPET_type != 1 && (S.Tensio >= 1 || S.IPET_type == 6))
-      measured << "[r]ψ* at [i]z[ ][a] = " + zObs + "cm";
-    entry(DarkYellow, Qt::SolidLine, measured.join("[/i][r] or "), Qt::black);
+      measured << at("LegendPsiMeasured", "[r]ψ* at [i]z[ ][a] = %1cm");
+    entry(DarkYellow, Qt::SolidLine, measured.join(T("LegendOr", "[/i][r] or ")), Qt::black);
     entry(Navy, Qt::SolidLine, "[r]Σ[i][~]q[.][_]bot[-][/i] (cm)", Navy);
     if (S.IPET_type != 2)
       entry(Aqua, Qt::SolidLine, "[r]Σ[i]E[ ][a] (cm)", Qt::black);
     else
       entry(Teal, Qt::DashLine, "[ ][r]ψ[i][_] bot[ ]", Teal);
-    entry(Teal, Qt::SolidLine, "[r]ψ at [i]z[ ][a] = " + zObs + "cm", Teal);
+    entry(Teal, Qt::SolidLine, psiAt, Teal);
   }
 
   // Label columns left of the frame, from the frame outward: the flux scale (predictions),
@@ -582,13 +586,12 @@ void TCharts::Report(const ReportState& r) {
   for (int i : {21, S.Solute ? 22 : 21, S.Heat ? 23 : 21})
     xv = std::max(xv, 3 + fm.horizontalAdvance(MSG[i]) + 4);
 
-  static const char* const units[] = {"sec", "min", "hour", "day"};
   QString unit;
   switch (S.T_unit) {
-    case 1: unit = units[0]; break;
-    case 60: unit = units[1]; break;
-    case 3600: unit = units[2]; break;
-    case 86400: unit = units[3]; break;
+    case 1: unit = T("UnitSecond", "sec"); break;
+    case 60: unit = T("UnitMinute", "min"); break;
+    case 3600: unit = T("UnitHour", "hour"); break;
+    case 86400: unit = T("UnitDay", "day"); break;
   }
   if (S.Mode == 2 && !r.estimation.isEmpty()) {  // the parameters, then the balance
     int row = 0;
@@ -602,10 +605,11 @@ void TCharts::Report(const ReportState& r) {
       text(p, 3, Row(row), MSG[26] + F("#0.000", 100 * r.SCumRError) + "%", ink);
     return;
   }
-  QString line = "Time =  " + F("########0.000", S.Time_) + unit;
+  QString line = T("Time", "Time =  ") + F("########0.000", S.Time_) + unit;
   const QDate start = StartDate(r.IniDay);
   if (start.isValid())
-    line += " " + QLocale::system().toString(start.addDays(r.DayCounter), QLocale::ShortFormat);
+    line += " " + (S.Lang == 128 ? QLocale(QLocale::Japanese) : QLocale::system())
+                      .toString(start.addDays(r.DayCounter), QLocale::ShortFormat);
   const int minutes = static_cast<int>(std::trunc(S.T_unit * r.Time_in_a_day / 60));
   line += " " + QTime(0, 0).addSecs(60 * std::clamp(minutes, 0, 24 * 60 - 1)).toString("hh:mm");
   text(p, 3, Row(0), line, ink);
@@ -642,9 +646,12 @@ void TCharts::Report(const ReportState& r) {
     QFont f = QGuiApplication::font();
     f.setPointSize(std::max(1, static_cast<int>(std::trunc(0.93 * StdFontSize * Adjuster))));
     p.setFont(f);
-    text(p, 0, Row(8), "[ WARNING ]", Qt::red);
-    text(p, 0, Row(9), "Negative corrected-dispersion coefficient was induced!", Qt::red);
-    text(p, 0, Row(10), "Smaller space increment is recommended.", Qt::red);
+    text(p, 0, Row(8), T("Warning", "[ WARNING ]"), Qt::red);
+    text(p, 0, Row(9),
+         T("NegativeDispersion", "Negative corrected-dispersion coefficient was induced!"),
+         Qt::red);
+    text(p, 0, Row(10), T("SmallerIncrement", "Smaller space increment is recommended."),
+         Qt::red);
   }
 }
 

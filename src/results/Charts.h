@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "components/HyperText.h"
+#include "components/TextTable.h"
 
 class QPainter;
 
@@ -122,6 +123,7 @@ class TCharts {
   double Adjuster = 1.0;
   int StdFontSize = 10;
   std::array<QString, 41> MSG;  // the main window's texts, 1-based
+  TextTable T;                  // the other texts of the charts (legends, report words)
   THyperText HyperText;
   ChartState S;
 
