@@ -133,6 +133,7 @@ class MainWindow : public QMainWindow {
 
   MainWindowOptions options_;
   std::unique_ptr<Case> case_;
+  void wireSoilChooser(MaterialFiles& materials);
   std::unique_ptr<MaterialFiles> materials_;
   std::unique_ptr<GuiHost> host_;
   std::unique_ptr<TMyMessageDlg> valueDialog_;
