@@ -46,6 +46,8 @@ const QStringList EnglishMessages = {
     "[r][b]Fig.2[ ]  Soil water retention curve of ",
     "Volumetric water content [s]q[a] (cm[^]3[-]/cm[^]3[-])\\n",
     "Pressure head [s][~]y[a][.](cm)\\n",
+    "[i]θ[/i]: Volumetric water content",
+    "[i]ψ[/i]: Pressure head(cm)",
 };
 
 constexpr double KelvinOfZero = 273.2;  // K at 0 degC, as the program's files hold it
@@ -53,7 +55,10 @@ constexpr double KelvinOfZero = 273.2;  // K at 0 degC, as the program's files h
 // The three legend lines beside the equation.
 class Legend : public QWidget {
  public:
-  Legend(int lang, QWidget* parent) : QWidget(parent), lang_(lang) { setObjectName("Legend"); }
+  Legend(int lang, QStringList lines, QWidget* parent)
+      : QWidget(parent), lang_(lang), lines_(std::move(lines)) {
+    setObjectName("Legend");
+  }
   QSize sizeHint() const override { return {260, 84}; }
 
  protected:
@@ -66,13 +71,12 @@ class Legend : public QWidget {
     ht.FontNameR = "DejaVu Serif";
     ht.FontNameS = "DejaVu Serif";
     ht.FontNameG = "Noto Sans CJK JP";
-    const char* lines[] = {"[i]θ[/i]: Volumetric water content", "[i]ψ[/i]: Pressure head(cm)",
-                           "[i][r] m[/i] = 1 - 1 / [i]n[/i]"};
-    for (int i = 0; i < 3; ++i) ht.Write(p, lines[i], 4, 2 + 30 * i);
+    for (int i = 0; i < lines_.size(); ++i) ht.Write(p, lines_[i], 4, 2 + 30 * i);
   }
 
  private:
   int lang_;
+  QStringList lines_;
 };
 
 }  // namespace
@@ -142,7 +146,7 @@ TSoilDialog::TSoilDialog(DialogContext& ctx, QWidget* parent)
   form->addWidget(Edit[10], 2, 1, 1, 2);
   form->setColumnStretch(1, 1);
   top->addLayout(form);
-  legend_ = new Legend(w().Lang, this);
+  legend_ = new Legend(w().Lang, {own_[16], own_[17], "[i][r] m[/i] = 1 - 1 / [i]n[/i]"}, this);
   legend_->setMinimumSize(legend_->sizeHint());
   top->addWidget(legend_);
 
