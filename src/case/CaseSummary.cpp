@@ -39,7 +39,8 @@ std::vector<NamedFile> FilesNamedBy(const Case& c) {
   };
   if (c.Water || c.Mode == 2)
     for (int i = 1; i <= c.NumLayer && i <= MaxLayer; ++i)
-      add("soil of layer " + std::to_string(i), LibraryOrCase(c, "Soils", c.SoilName[i], ".dat"));
+      if (!c.SoilName[i].empty())  // a layer without a soil names no file
+        add("soil of layer " + std::to_string(i), LibraryOrCase(c, "Soils", c.SoilName[i], ".dat"));
   // An empty plant name is bare soil: no crop, no plant file.
   if (c.ABC_type >= 4 && !c.PlantName.empty())
     add("plant", LibraryOrCase(c, "PlantProperties", c.PlantName, ".dat"));

@@ -23,7 +23,7 @@ namespace tavro {
 namespace {
 
 constexpr int RowPitch = 33;  // px, as the equation view writes its labels
-constexpr int BoxWidth = 130;
+constexpr int BoxWidth = 150;  // room for 17 significant digits
 constexpr int ColumnGap = 10;
 
 // Texts of section "SoilLayer": what every soil dialog says.

@@ -292,6 +292,9 @@ void TSoilDialog::showLayer() {
   for (int i = 1; i <= 15; ++i)
     if (i < 8 || i > 10) Edit[i]->setVisible(false);
   for (const Bind& b : binds_) b.edit->setVisible(true);
+  // m tied to n has no row of its own (the legend gives m = 1 - 1/n).
+  Edit[6]->setVisible(!linked);
+  if (rf == 1) Edit[15]->setVisible(!linked);
   showBinds(binds_);
   // A stored n of 0 (never set) is shown, and taken, as 2.
   if (rf == 1 && s.Np[j] == 0) put(Edit[4], 2, nullptr, true);

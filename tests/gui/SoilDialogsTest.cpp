@@ -287,6 +287,35 @@ class SoilDialogsTest : public QObject {
     QVERIFY(fx.soil().Wsat[2] > 0.1);
   }
 
+  // Each figure button writes its figure file from the values as typed and shows it in the
+  // figure window.
+  void figureButtonsWriteTheirFigures() {
+    struct Row {
+      int dialog;
+      const char* button;
+      const char* suffix;
+    };
+    const Row rows[] = {{3, "btnFigure", "_RetCurve"},     {4, "btnFigure", "_K_Curve"},
+                        {6, "btnThermalFigure", "_THC_Curve"}, {6, "btnAlbedoFigure", "_AlbedoCurve"},
+                        {7, "btnFigure", "_En_Curve"}};
+    for (const Row& r : rows) {
+      SoilFixture fx;
+      auto d = fx.open(r.dialog);
+      Type(*d, "Edit1", r.dialog == 4 ? "2" : "0.42");
+      Child<QPushButton>(*d, r.button)->click();
+      const QString kvx = QString::fromStdString(fx.c->CaseName) + r.suffix + ".kvx";
+      QVERIFY2(QFileInfo::exists(kvx), qPrintable(kvx + ": " + fx.prompts.told.join('|')));
+      QVERIFY2(fx.prompts.told.isEmpty(), qPrintable(fx.prompts.told.join('|')));
+    }
+    SoilFixture fx;
+    const QString before = fx.text();
+    auto d = fx.open(3);
+    Type(*d, "Edit1", "0.42");
+    Child<QPushButton>(*d, "btnFigure")->click();
+    QCOMPARE(fx.text(), before);
+    QVERIFY(ReadText(fx.dir.path() + "/Loam/Loam_swrc.txt").contains("0.42"));
+  }
+
   // F2 and the calculator panel convert with the parameters as typed.
   void conversions() {
     SoilFixture fx;
