@@ -241,7 +241,6 @@ void TSoilParamsDialog::applyLanguage() {
 void TSoilParamsDialog::setLayer(int j) { seLayer->setValue(j); }
 
 void TSoilParamsDialog::layerChanged(int value) {
-  if (switching_) return;
   const int to = std::max(1, value);
   if (to == J) return;
   if (AllowModified && !readBoxes()) {

@@ -107,7 +107,6 @@ class TSoilParamsDialog : public TWizardDialog {
 
  private:
   void layerChanged(int value);
-  bool switching_ = false;
   struct Placed {
     QWidget* widget;
     TEquationView* view;

@@ -316,6 +316,31 @@ class SoilDialogsTest : public QObject {
     QVERIFY(ReadText(fx.dir.path() + "/Loam/Loam_swrc.txt").contains("0.42"));
   }
 
+  // Opening a case whose soil file is in neither place asks for one with the file chooser,
+  // and the file chosen is the one read.
+  void aMissingSoilOfAnOpenedCaseIsAskedFor() {
+    Folders f;
+    f.writeSettings({});
+    const QString caseFile = f.root.path() + "/cases/lost.in";
+    WriteCase(caseFile, "a case whose soil went missing");  // names the soil "Loam"
+    const QString chosen = f.root.path() + "/elsewhere/Found.dat";
+    QDir().mkpath(f.root.path() + "/elsewhere");
+    QFile::copy(TAVRO_DATA "/Soils/Sand.dat", chosen);
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->dataFiles = {chosen};
+    tavro::MainWindowOptions o = TestOptions(f, prompts);
+    o.materials = nullptr;  // the program's own soil and plant files
+    tavro::MainWindow w(o);
+    QVERIFY2(w.OpenCaseFile(caseFile), qPrintable(prompts->told.join('|')));
+    QVERIFY2(prompts->told.join("|").contains("Please select file which holds properties of the soil"),
+             qPrintable(prompts->told.join("|")));
+    QVERIFY(prompts->dataFiles.empty());
+    TSoil sand;
+    sand.LoadPropertiesFrom(1, chosen.toStdString());
+    tavro::Case& c = w.currentCase();
+    QCOMPARE(w.dialogContext(c).soil->Wsat[1], sand.Wsat[1]);
+  }
+
   // F2 and the calculator panel convert with the parameters as typed.
   void conversions() {
     SoilFixture fx;
