@@ -153,6 +153,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   if (options_.autoStart) QTimer::singleShot(500, this, &MainWindow::Timer1Timer);
 
   materials_ = options_.materials ? options_.materials() : MakeMaterialFiles();
+  wireSoilChooser(*materials_);
   host_ = std::make_unique<GuiHost>(*this);
   valueDialog_ = std::make_unique<TMyMessageDlg>(this);
   // A run takes the soil as the window holds it, unsaved edits included.
@@ -230,6 +231,20 @@ DialogContext MainWindow::dialogContext(Case& c) {
                        materials_.get(),
                        valueDialog_.get(),
                        host_.get()};
+}
+
+// A soil file missing beside the case and in the library is asked for with the file
+// chooser; the file chosen is the one read.
+void MainWindow::wireSoilChooser(MaterialFiles& materials) {
+  auto* files = dynamic_cast<SoilPlantFiles*>(&materials);
+  if (!files) return;
+  files->SetSoilChooser([this]() -> std::optional<std::filesystem::path> {
+    options_.prompts->inform(this, "Please select file which holds properties of the soil");
+    const QString file = options_.prompts->chooseDataFile(this, "text file (*.dat)",
+                                                          Q(case_->ExeDir) + "/Soils");
+    if (file.isEmpty()) return std::nullopt;
+    return std::filesystem::path(file.toStdString());
+  });
 }
 
 QString MainWindow::settingsFile() const { return Q(case_->IniFileName); }
@@ -659,6 +674,7 @@ bool MainWindow::ReadCase() {
     chosen = true;
   }
   auto files = options_.materials ? options_.materials() : MakeMaterialFiles();
+  wireSoilChooser(*files);
   try {
     LoadInformations(*read, read->CaseName + ".in", *host_, *files);
   } catch (const std::exception& e) {

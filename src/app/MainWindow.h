@@ -139,6 +139,7 @@ class MainWindow : public QMainWindow {
 
   MainWindowOptions options_;
   std::unique_ptr<Case> case_;
+  void wireSoilChooser(MaterialFiles& materials);
   std::unique_ptr<MaterialFiles> materials_;
   // The copy of the window's soil that the current run reads (set before the run starts).
   std::shared_ptr<const TSoil> runSoil_;

@@ -24,7 +24,6 @@ class DialogPages : public WizardPages {
   static std::unique_ptr<TWizardDialog> Create(int n, DialogContext& ctx, QWidget* parent);
 
  private:
-  void chooseMissingSoils(DialogContext& ctx);
   QWidget* parent_;
   ContextOf context_;
 };

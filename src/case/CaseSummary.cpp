@@ -55,7 +55,8 @@ std::vector<NamedFile> FilesNamedBy(const Case& c, const CaseSummaryTexts& t) {
   };
   if (c.Water || c.Mode == 2)
     for (int i = 1; i <= c.NumLayer && i <= MaxLayer; ++i)
-      add(role(0, std::to_string(i)), LibraryOrCase(c, "Soils", c.SoilName[i], ".dat"));
+      if (!c.SoilName[i].empty())  // a layer without a soil names no file
+        add(role(0, std::to_string(i)), LibraryOrCase(c, "Soils", c.SoilName[i], ".dat"));
   // An empty plant name is bare soil: no crop, no plant file.
   if (c.ABC_type >= 4 && !c.PlantName.empty())
     add(role(1), LibraryOrCase(c, "PlantProperties", c.PlantName, ".dat"));

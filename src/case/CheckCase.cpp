@@ -204,6 +204,13 @@ void Checker::Numerics() {
 // Parameters outside their physical range give NaN or no water at all.
 void Checker::Soil() {
   for (int j = 1; j <= std::min<int>(c_.NumLayer, MaxLayer); ++j) {
+    // A layer added after the soils were chosen has none: its parameters were never set.
+    if (c_.SoilName[j].empty()) {
+      problems_.push_back({c_.CaseName + ".in", std::to_string(j) + OrdinalSuffix(j) + " layer", "",
+                           "The layer names no soil; choose its soil file in the retention "
+                           "dialog."});
+      continue;
+    }
     std::string file;
     try {
       std::error_code ec;

@@ -82,6 +82,8 @@ class TWizardDialog : public QDialog {
   // The button row (Back only where there is one before), added to `layout`.
   void addButtons(QBoxLayout* layout, bool withBack);
   void done(int r) override;
+  // The button that is closing the dialog (Close for Esc or the window's close button).
+  Action pressed() const { return action_; }
 
   // The file chooser of the data files: `file` gets the full name of the chosen file, and
   // `field` then shows it relative to the case folder.

@@ -66,7 +66,9 @@ void TEquationView::setEquation(PropertyEquation e, bool mFree) {
   update();
 }
 
-int TEquationView::labelTop() const { return 12 + int(text_.equation.size()) * EquationPitch + 12; }
+int TEquationView::labelTop() const {
+  return 12 + int(text_.equation.size()) * EquationPitch + 12 + headingRoom_;
+}
 
 QSize TEquationView::sizeHint() const {
   return {620, labelTop() + int(text_.labels.size()) * RowPitch};

@@ -31,6 +31,8 @@ class TEquationView : public QWidget {
   // starting at labelTop().
   int labelRight() const { return 200; }
   int labelTop() const;
+  // Room (px) between the equation and the first row, for column headings of the boxes.
+  void setHeadingRoom(int px) { headingRoom_ = px; updateGeometry(); }
   int Lang = 1;
   QSize sizeHint() const override;
 
@@ -39,6 +41,7 @@ class TEquationView : public QWidget {
 
  private:
   EquationText text_;
+  int headingRoom_ = 0;
 };
 
 }  // namespace tavro

@@ -55,8 +55,10 @@ bool TSoil::LoadProperties(int J, const FileChooser& choose) {
                         path.string());
       const auto chosen = choose();
       if (!chosen) return false;
-      // Chosen files are always read from the library.
-      path = fs::path(ExeDir) / "Soils" / (chosen->stem().string() + ".dat");
+      // The file the user chose is the one read; a bare name is looked up in the library.
+      path = fs::is_regular_file(*chosen, ec)
+                 ? *chosen
+                 : fs::path(ExeDir) / "Soils" / (chosen->stem().string() + ".dat");
     }
   }
   LoadPropertiesFrom(J, path);

@@ -94,6 +94,7 @@ TEST(CheckCaseTest, EachBadValueIsOneProblemNamingItsKey) {
       {"unreachable criterion", [](Case& c, TSoil&) { c.CriteriaForCeliasIteration = 4.9e-324; }, ".in", "criteria for Celia's iteration", "A numerical target must be at least"},
       {"lower iterations", [](Case& c, TSoil&) { c.LowerTargetIteration = 0; }, ".in", "lower boundary of target range for Celia's iteration", "A numerical target must be at least"},
       {"budget target", [](Case& c, TSoil&) { c.IterationScheme = 0; c.TargetESRErrorW = 0; }, ".in", "target relative error in water budget  at each time step", "A numerical target must be at least"},
+      {"layer without soil", [](Case& c, TSoil&) { c.SoilName[1].clear(); }, ".in", "1st layer", "names no soil"},
       {"Ks zero", [](Case&, TSoil& s) { s.Ksat[1] = 0; }, "Loam.dat", "Ksat", "conductivity must be above 0"},
       {"n1 at 1", [](Case&, TSoil& s) { s.Np1[1] = 1; }, "Loam.dat", "n1", "above 1 on the drying curve"},
       {"wetting alpha1", [](Case&, TSoil& s) { s.Alpha1[-1] = 0; }, "Loam.dat", "alpha1", "on the wetting curve"},

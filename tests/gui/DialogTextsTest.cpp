@@ -40,7 +40,7 @@ class DialogTextsTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("lang");
     QTest::addColumn<int>("dialog");
-    for (int n : {1, 2, 8, 9, 11, 12}) {
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
       QTest::newRow(qPrintable("English " + QString::number(n))) << TAVRO_DATA "/TAVRO_1D.lng" << 1 << n;
       QTest::newRow(qPrintable("Japanese " + QString::number(n)))
           << TAVRO_DATA "/lang/ja/TAVRO_1D.lng" << 128 << n;

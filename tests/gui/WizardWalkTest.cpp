@@ -10,6 +10,7 @@
 #include "DialogTestSupport.h"
 #include "case/CaseFile.h"
 #include "dialogs/Recent.h"
+#include "materials/Soil.h"
 
 using namespace testing;
 using tavro::MainWindow;
@@ -82,9 +83,27 @@ class WizardWalkTest : public QObject {
       }
       return PressNext(d);
     };
+    // The soil files as they would be written: before the wizard, and once the soil
+    // dialogs are behind it (an estimation then changes them by fitting).
+    MainWindow* window = nullptr;
+    auto soilTexts = [&] {
+      tavro::Case& c = window->currentCase();
+      QStringList texts;
+      tavro::DialogContext ctx = window->dialogContext(c);
+      for (int i = 1; i <= c.NumLayer; ++i)
+        texts << QString::fromStdString(ctx.materials->SoilText(i, c));
+      return texts;
+    };
+    QStringList soilsAfter;
+    prompts->modal = [&, next = prompts->modal](QDialog& d) {
+      if (d.objectName() == "WaterInfo" && soilsAfter.isEmpty()) soilsAfter = soilTexts();
+      return next(d);
+    };
     MainWindow w(RealDialogs(f, prompts));
+    window = &w;
     QVERIFY(w.OpenCaseFile(f.exe + "/Examples/" + example + ".in"));
     const QString before = QString::fromStdString(tavro::CaseFileText(w.currentCase()));
+    const QStringList soilsBefore = soilTexts();
     w.Wizard(1);  // unchanged: no save question; Cancel in the graph question
     const tavro::Case& c = w.currentCase();
     if (c.Mode == 2) {  // an estimation asks nothing and ends with what it fitted
@@ -95,6 +114,15 @@ class WizardWalkTest : public QObject {
     QCOMPARE(shown.value(0), QString("GeneralInfo"));
     QVERIFY2(shown.contains("PositionInfo"), qPrintable(shown.join(" ")));
     QCOMPARE(shown.contains("WaterInfo"), c.Water);
+    QCOMPARE(shown.contains("Soil"), c.Water);
+    QCOMPARE(shown.contains("Kparams"), c.Water);
+    QCOMPARE(shown.contains("THCparams"), c.Heat);
+    QCOMPARE(shown.contains("EnFactor"), c.Heat);
+    if (c.Water) {  // soil texts byte for byte
+      QCOMPARE(soilsAfter.size(), soilsBefore.size());
+      for (int i = 0; i < soilsBefore.size(); ++i)
+        QCOMPARE(Changed(soilsBefore[i], soilsAfter[i]), QStringList{});
+    }
     QCOMPARE(shown.contains("AtmosBC"), c.Water && !(c.Mode == 2 && c.IPET_type == 2));
     QCOMPARE(shown.contains("SoluteInfo"), c.Solute);
     QCOMPARE(shown.contains(c.Water ? "InverseInfo" : "SoluteInverseInfo"), c.Mode == 2);
@@ -159,11 +187,12 @@ class WizardWalkTest : public QObject {
     const QString saved = f.root.path() + "/mine/mso.in";
     QDir().mkpath(f.root.path() + "/mine");
     prompts->saveFile = saved;
-    prompts->answers = {Answer::Yes};  // save it
+    prompts->answers = {Answer::Yes, Answer::Yes};  // the soil is in a file; save it
     MainWindow w(RealDialogs(f, prompts));
     QSignalSpy finished(&w, &MainWindow::runFinished);
     w.Timer1Timer();
-    QCOMPARE(shown, (QStringList{"RecentFile", "GeneralInfo", "InverseInfo", "PositionInfo", "WaterInfo"}));
+    QCOMPARE(shown, (QStringList{"RecentFile", "GeneralInfo", "InverseInfo", "PositionInfo", "Soil",
+                                 "Kparams", "WaterInfo"}));
     QVERIFY2(finished.wait(120000), qPrintable(prompts->told.join('\n')));
     QCOMPARE(finished.takeFirst().at(0).toBool(), true);
     QVERIFY(QFileInfo::exists(f.root.path() + "/mine/mso_IPE.csv"));
@@ -211,11 +240,13 @@ class WizardWalkTest : public QObject {
     const QString saved = f.root.path() + "/mine/new.in";
     QDir().mkpath(f.root.path() + "/mine");
     prompts->saveFile = saved;
-    prompts->answers = {Answer::Yes, Answer::No};  // save it; no graphs
+    prompts->answers = {Answer::Yes, Answer::Yes, Answer::No};  // a soil file; save it; no graphs
     MainWindow w(RealDialogs(f, prompts));
     QSignalSpy finished(&w, &MainWindow::runFinished);
     w.Timer1Timer();
-    QCOMPARE(shown, (QStringList{"RecentFile", "GeneralInfo", "PositionInfo", "WaterInfo", "AtmosBC"}));
+    QCOMPARE(shown, (QStringList{"RecentFile", "GeneralInfo", "PositionInfo", "Soil", "Kparams",
+                                 "WaterInfo", "AtmosBC"}));
+    QCOMPARE(w.currentCase().SoilName[1], std::string("Loam"));
     QVERIFY2(finished.wait(60000), qPrintable(prompts->told.join('\n')));
     QCOMPARE(finished.takeFirst().at(0).toBool(), true);
     QVERIFY(ReadText(saved).contains("a new column"));
@@ -227,8 +258,10 @@ class WizardWalkTest : public QObject {
     QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
   }
 
-  // Without a soil chosen for its layer the case cannot run: the wizard ends there.
-  void aNewCaseWithoutASoilStopsAtTheSoil() {
+  // A new case whose soil is in no file: its parameters are typed in the soil dialogs and
+  // the soil takes the retention dialog's name, "A_Soil"; the case is then offered for
+  // saving like any other.
+  void aNewCaseWithoutASoilFileTakesTheTypedSoil() {
     Folders f;
     CopyData(f);
     f.writeSettings({});
@@ -236,14 +269,17 @@ class WizardWalkTest : public QObject {
     QStringList shown;
     prompts->modal = [&](QDialog& d) {
       shown << d.objectName();
+      if (d.objectName() == "Soil") Type(d, "Edit1", "0.38");
       return PressNext(d);
     };
     MainWindow w(RealDialogs(f, prompts));
-    w.Wizard(1);  // the window's untitled case
-    QCOMPARE(shown, (QStringList{"GeneralInfo", "PositionInfo"}));
-    QCOMPARE(prompts->offered.size(), 1);  // the soil files were offered
-    QVERIFY(prompts->asked.isEmpty());     // neither saved nor run
-    QVERIFY(w.currentCase().SoilName[1].empty());
+    w.Wizard(1);  // the window's untitled case; No to "already held in a file?"
+    QCOMPARE(shown.mid(0, 4), (QStringList{"GeneralInfo", "PositionInfo", "Soil", "Kparams"}));
+    QVERIFY(prompts->offered.isEmpty());  // no file chooser
+    QVERIFY2(prompts->asked.value(0).contains("already held in a file"), qPrintable(prompts->asked.join('|')));
+    QCOMPARE(w.currentCase().SoilName[1], std::string("A_Soil"));
+    tavro::Case& c = w.currentCase();
+    QVERIFY(w.dialogContext(c).soil->Wsat[1] == 0.38);
   }
 };
 

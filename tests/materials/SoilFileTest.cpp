@@ -202,6 +202,15 @@ TEST_F(SoilFileTest, AMissingSoilNamesBothPlacesOrGoesToTheChooser) {
       soil.LoadProperties(2, [] { return std::optional<fs::path>("/elsewhere/Chosen.dat"); }));
   EXPECT_EQ(soil.SoilName[2], "Chosen");
   EXPECT_EQ(soil.Wsat[2], 0.43);
+
+  // A chosen file that exists is the one read, not a library soil of the same name.
+  const fs::path mine = tmp.path() / "mine" / "Chosen.dat";
+  fs::create_directories(mine.parent_path());
+  fs::copy_file(Fixture("NoVersion.dat"), mine);  // model 1; the library one is bimodal
+  soil.SoilName[3] = "Elsewhere";
+  EXPECT_TRUE(soil.LoadProperties(3, [&] { return std::optional<fs::path>(mine); }));
+  EXPECT_EQ(soil.SoilName[3], "Chosen");
+  EXPECT_EQ(int(soil.RF[3]), 1);
 }
 
 struct BadFile {
