@@ -112,7 +112,6 @@ TSoilDialog::TSoilDialog(DialogContext& ctx, QWidget* parent)
   auto mark = [this](const char* name, QCheckBox*& c) {
     c = new QCheckBox(equation_);
     c->setObjectName(name);
-    c->setToolTip("Fixed");
   };
   mark("CheckBox1", CheckBox1);
   mark("CheckBox2", CheckBox2);

@@ -43,7 +43,9 @@ const QString JapaneseFile = TAVRO_DATA "/lang/ja/TAVRO_1D.lng";
 // chemical formulas, authors and file types.
 const QStringList Allowed = {"TAVRO", "NaCl", "CaCl", "KCl", "Celia", "ESC", "Esc", "PNG",
                              "SVG",   "PDF",  "png",  "svg", "pdf",   "csv", "txt", "dat",
-                             "prn",   "ver",  "Trp",  "MB",  "suction"};
+                             "prn",   "ver",  "Trp",  "MB",  "suction",
+                             // authors of the soil models
+                             "Shiozawa", "Campbell", "Varnok", "van", "Genuchten", "Mualem"};
 
 // The English words of `text`: runs of three or more Latin letters, leaving out hypertext
 // tags, file names and paths, and `names` (user data such as soil names and descriptions).
@@ -105,7 +107,7 @@ QStringList EnglishOf(const QWidget& root, const QStringList& names = {}) {
 }
 
 // The input dialogs, each with what the case needs to show it and the lists whose every
-// choice changes the texts. The soil and plant dialogs join this table when they exist.
+// choice changes the texts.
 struct DialogRow {
   const char* name;
   int number;
@@ -115,6 +117,13 @@ struct DialogRow {
 const DialogRow Dialogs[] = {
     {"general", 1, [](Case&) {}, {"CBobjective", "cbTimeUnit"}},
     {"positions", 2, [](Case& c) { c.NumLayer = 3, c.NumObs = 2; }, {}},
+    {"retention", 3, [](Case& c) { c.NumLayer = 2; }, {"cbRF"}},
+    {"retention, estimation", 3, [](Case& c) { c.Mode = 2, c.IPET_type = 4; }, {}},
+    {"conductivity", 4, [](Case& c) { c.NumLayer = 2; }, {"cbKF"}},
+    {"conductivity, estimation", 4, [](Case& c) { c.Mode = 2; }, {}},
+    {"solute transport", 5, [](Case& c) { c.Solute = true; }, {}},
+    {"heat", 6, [](Case& c) { c.Heat = true; }, {}},
+    {"vapour enhancement", 7, [](Case& c) { c.Heat = true; }, {}},
     {"water flow", 8, [](Case&) {}, {"cbIC", "CBubc", "CBlbc"}},
     {"atmospheric, heat", 9, [](Case& c) { c.Heat = true; }, {"cbABC", "CBlbc"}},
     {"atmospheric", 9, [](Case&) {}, {"cbABC"}},
@@ -122,6 +131,7 @@ const DialogRow Dialogs[] = {
     {"solute without water", 10, [](Case& c) { c.Solute = true, c.Water = false; }, {}},
     {"inverse", 11, [](Case& c) { c.Mode = 2; }, {"cbType"}},
     {"inverse, solute", 11, [](Case& c) { c.Mode = 2, c.Water = false, c.Solute = true; }, {}},
+    {"plant", 12, [](Case& c) { c.ABC_type = 4; }, {}},
     {"irrigation", 13, [](Case& c) { c.Mode = 3; }, {}},
 };
 
