@@ -53,6 +53,15 @@ class CaseRunner::WorkerHost : public SilentHost, public RunDisplay {
     return answer;
   }
 
+  bool showFittedSoil(int stage, const TSoil& fitted) override {
+    if (runner_.closing_ || !runner_.soilViewer_) return stage != 1;
+    bool goOn = false;
+    QMetaObject::invokeMethod(
+        &runner_, [&] { goOn = !runner_.closing_ && runner_.soilViewer_(stage, fitted); },
+        Qt::BlockingQueuedConnection);
+    return goOn;
+  }
+
   void recorded(const TSimulator& sim) override {
     const Case& c = sim.RunCase();
     runner_.records_ = c.Counter;

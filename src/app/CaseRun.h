@@ -51,6 +51,10 @@ class CaseRunner : public QObject {
   // Asks the user a yes/no question for the run (on the window's thread, the run waiting).
   using Question = std::function<bool(const QString& text)>;
   void setQuestion(Question q) { question_ = std::move(q); }
+  // Shows an estimation's fitted soil (on the window's thread, the run waiting); false
+  // after the retention stage ends the estimation.
+  using SoilViewer = std::function<bool(int stage, const TSoil& fitted)>;
+  void setSoilViewer(SoilViewer v) { soilViewer_ = std::move(v); }
   // The window is closing: the run is stopped and nothing more is asked.
   void closing() { closing_ = true; }
   // The latest figure handed over by the run (null when none is waiting). Only the last
@@ -78,6 +82,7 @@ class CaseRunner : public QObject {
   std::atomic<bool> graph_{false};
   std::atomic<bool> closing_{false};
   Question question_;
+  SoilViewer soilViewer_;
   std::atomic<int> records_{0}, expected_{0};
   std::atomic<bool> notifyPending_{false};
   std::mutex snapshotMutex_;

@@ -46,6 +46,10 @@ RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil) {
     EstimatorOptions options;  // asks before saving after Esc
     if (display) options.notice = [display](const std::string& text) { display->status(text); };
     if (display)
+      options.showSoil = [display](int stage, const TSoil& fitted) {
+        return display->showFittedSoil(stage, fitted);
+      };
+    if (display)
       options.progress = [display](const EstimationStep& s) {
         display->status("Inverse estimation, stage " + std::to_string(s.stage) + ": " +
                         std::to_string(s.runs) + " model runs, objective " +

@@ -39,6 +39,9 @@
 #include "dialogs/Recent.h"
 #include "help/HelpContext.h"
 #include "help/HelpWindow.h"
+#include "dialogs/SoilConductivity.h"
+#include "dialogs/SoilGroups.h"
+#include "dialogs/SoilRetention.h"
 #include "materials/SoilPlantFiles.h"
 #include "results/Export.h"
 #include "util/NumberFormat.h"
@@ -165,6 +168,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   connect(runner_.get(), &CaseRunner::status, this, [this](const QString& text) {
     panel0_->setText("  " + LocalizeRunText(text, language_));
   });
+  runner_->setSoilViewer(
+      [this](int stage, const TSoil& fitted) { return showFittedSoil(stage, fitted); });
   runner_->setQuestion([this](const QString& question) {  // "save current results?" after Esc
     return options_.prompts->ask(this, QString(), LocalizeRunText(question, language_), false) ==
            Prompts::Answer::Yes;
@@ -220,6 +225,32 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 MainWindow::~MainWindow() {
   runner_.reset();  // stops and waits for a run before the case goes
   ShowResult_.reset();  // before the charts it draws on
+}
+
+// An estimation's fitted soil in the retention and conductivity dialogs, for display. They
+// work on copies: what was fitted is reported, not written into the window's soil or case.
+bool MainWindow::showFittedSoil(int stage, const TSoil& fitted) {
+  Case shown = *case_;
+  TSoil soil = fitted;
+  DialogContext ctx = dialogContext(shown);
+  ctx.soil = &soil;
+  if (!case_->Water) {  // the fitted dispersivity, in the solute transport dialog
+    TSTparams d(ctx, this);
+    d.SetShowMode(1);
+    options_.prompts->showModal(d);
+    return true;
+  }
+  const bool independent = case_->Independent == 1 || case_->IPET_type == 5;
+  if (stage == 1 || !independent) {
+    TSoilDialog d(ctx, this);
+    d.SetShowMode(1);
+    options_.prompts->showModal(d);
+    if (stage == 1) return shown.DialogBox != -1;  // closed without going on: stop here
+  }
+  TKparams k(ctx, this);
+  k.SetFitMode(2);
+  options_.prompts->showModal(k);
+  return true;
 }
 
 DialogContext MainWindow::dialogContext(Case& c) {

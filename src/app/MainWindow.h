@@ -99,6 +99,9 @@ class MainWindow : public QMainWindow {
   QLabel* statusPanel() const { return panel0_; }
   QProgressBar* progressBar() const { return progress_; }
   TMyMessageDlg& valueDialog() { return *valueDialog_; }
+  // Shows an estimation's fitted soil (stage 1: after the retention stage, false to stop;
+  // stage 2: at the end; the solute transport parameters when water flow is off).
+  bool showFittedSoil(int stage, const TSoil& fitted);
   // What the input dialogs work with: `c`, the window's soils, prompts and texts.
   DialogContext dialogContext(Case& c);
   // The drawing surface with the charts and the report.

@@ -70,6 +70,12 @@ class RunDisplay {
   virtual void finalState(const TSimulator& sim) = 0;
   // A line on how long work goes on (an estimation's objective after each evaluation).
   virtual void status(const std::string& text) { (void)text; }
+  // An estimation's fitted soil, shown and waited for: after the retention stage (stage 1;
+  // false ends the estimation) and at the end (stage 2).
+  virtual bool showFittedSoil(int stage, const TSoil& fitted) {
+    (void)stage, (void)fitted;
+    return true;
+  }
 };
 
 }  // namespace tavro

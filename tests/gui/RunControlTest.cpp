@@ -1,6 +1,7 @@
 // The wizard's visiting order, the save question, the graph question and runs.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "materials/SoilPlantFiles.h"
 #include "case/CaseFile.h"
 #include "dialogs/Recent.h"
+#include "dialogs/WizardDialog.h"
 #include "materials/Soil.h"
 
 using namespace testing;
@@ -325,6 +327,54 @@ class RunControlTest : public QObject {
     QVERIFY(QFileInfo::exists(f.exe + "/Examples/MultistepOutflow_IPE.csv"));
     QVERIFY2(prompts->told.last().contains("The parameters are fitted"), qPrintable(prompts->told.last()));
     QVERIFY2(!w.CheckModified(), "the estimation changed the case");
+  }
+
+  // An estimation with a separate retention stage shows the fitted curve in the retention
+  // dialog (display only) before going on; closing it there stops the estimation. At the
+  // end the conductivity dialog shows the fitted conductivity.
+  void theFittedSoilIsShownBetweenTheStages_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("next") << true << QStringList{"Soil", "Kparams"} << "The parameters are fitted";
+    QTest::newRow("closed") << false << QStringList{"Soil"} << "The estimation was stopped.";
+  }
+  void theFittedSoilIsShownBetweenTheStages() {
+    QFETCH(bool, goOn);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, told);
+    Folders f;
+    QDir().mkpath(f.exe + "/Examples");
+    for (const QFileInfo& file : QDir(TAVRO_DATA "/Examples").entryInfoList(QDir::Files))
+      QVERIFY(QFile::copy(file.filePath(), f.exe + "/Examples/" + file.fileName()));
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    MainWindowOptions o = OpenedFromTheRecentList(f, "Examples/EvaporationTensiometers.in", prompts);
+    // The wizard comes round to the experiment again, and Execute runs it there.
+    auto& pages = static_cast<ScriptedPages&>(*o.pages);
+    pages.existing = {tavro::wdInverse};
+    pages.buttons = "NX";
+    QStringList seen;
+    bool editable = false;
+    prompts->modal = [&](QDialog& d) {
+      if (d.objectName() == "RecentFile") {
+        static_cast<tavro::TRecentFile&>(d).btnOpen()->click();
+        return d.result();
+      }
+      seen << d.objectName();
+      for (QLineEdit* e : d.findChildren<QLineEdit*>()) editable = editable || (e->isVisible() && e->isEnabled());
+      auto& wd = static_cast<tavro::TWizardDialog&>(d);
+      if (goOn) wd.nextButton()->click();
+      else d.reject();
+      return d.result();
+    };
+    MainWindow w(o);
+    QSignalSpy finished(&w, &MainWindow::runFinished);
+    w.Timer1Timer();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(seen, shown);
+    QVERIFY2(!editable, "a fitted value could be edited");
+    QVERIFY2(prompts->told.join('\n').contains(told), qPrintable(prompts->told.join('\n')));
+    QVERIFY2(!w.CheckModified(), "showing the fitted soil changed the case");
   }
 
   // A question of the run (after Esc: save what the estimation reached?) reaches the user.
