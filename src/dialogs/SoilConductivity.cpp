@@ -170,15 +170,7 @@ void TKparams::showLayer() {
   equation_->update();
 }
 
-void TKparams::cbKFChange(int index) {
-  if (!readBoxes()) {
-    const QSignalBlocker quiet(cbKF);
-    cbKF->setCurrentIndex(soil_->KF[J] - 1);
-    return;
-  }
-  soil_->KF[J] = static_cast<std::int8_t>(index + 1);
-  showLayer();
-}
+void TKparams::cbKFChange(int index) { chooseModel(cbKF, soil_->KF[J], index); }
 
 bool TKparams::readBoxes() {
   if (FitMode == 2) return true;

@@ -1,5 +1,6 @@
 #include "dialogs/SoilParams.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -238,6 +239,16 @@ void TSoilParamsDialog::applyLanguage() {
   if (!title.isEmpty()) setWindowTitle(title);
 }
 
+void TSoilParamsDialog::chooseModel(QComboBox* list, std::int8_t& code, int index) {
+  if (!readBoxes()) {
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(code - 1);
+    return;
+  }
+  code = static_cast<std::int8_t>(index + 1);
+  showLayer();
+}
+
 void TSoilParamsDialog::setLayer(int j) { seLayer->setValue(j); }
 
 void TSoilParamsDialog::layerChanged(int value) {
@@ -296,14 +307,14 @@ void TSoilParamsDialog::showMadeFigure(MadeFigure& figure, const std::string& su
   QString error;
   ShowFigure(this, figure, w().CaseName + suffix, w().Lang, QString::fromStdString(w().IniFileName),
              &error);
-  if (!error.isEmpty()) ctx_.prompts.inform(this, error);
+  if (!error.isEmpty()) ctx_.prompts.error(this, error);
 }
 
 void TSoilParamsDialog::showResultFigure(int figure) {
   QString error;
   ShowResultFigure(this, w(), *soil_, ctx_.language, QString::fromStdString(w().IniFileName),
                    figure, J, &error);
-  if (!error.isEmpty()) ctx_.prompts.inform(this, error);
+  if (!error.isEmpty()) ctx_.prompts.error(this, error);
 }
 
 bool TSoilParamsDialog::store(Case& work) {

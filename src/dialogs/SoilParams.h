@@ -20,6 +20,8 @@ class QSpinBox;
 class QStatusBar;
 class QVBoxLayout;
 
+class QComboBox;
+
 namespace tavro {
 
 struct MadeFigure;
@@ -51,6 +53,9 @@ class TSoilParamsDialog : public TWizardDialog {
 
   // Boxes of the shown layer -> soil_; false after refuse().
   virtual bool readBoxes() = 0;
+  // A model chosen from `list`: the boxes of the old model are read first (a refused box
+  // puts the list back), then the layer is shown with the new model in `code`.
+  void chooseModel(QComboBox* list, std::int8_t& code, int index);
   // soil_ -> boxes, equation and labels for layer J.
   virtual void showLayer() = 0;
   // Case fields that go with the soil (the estimator's "Fixed" marks).

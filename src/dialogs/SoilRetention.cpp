@@ -326,15 +326,7 @@ void TSoilDialog::showLayer() {
   equation_->update();
 }
 
-void TSoilDialog::cbRFChange(int index) {
-  if (!readBoxes()) {
-    const QSignalBlocker quiet(cbRF);
-    cbRF->setCurrentIndex(soil_->RF[J] - 1);
-    return;
-  }
-  soil_->RF[J] = static_cast<std::int8_t>(index + 1);
-  showLayer();
-}
+void TSoilDialog::cbRFChange(int index) { chooseModel(cbRF, soil_->RF[J], index); }
 
 bool TSoilDialog::readBoxes() {
   if (ShowMode == 1) return true;  // nothing could be edited
