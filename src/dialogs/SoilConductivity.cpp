@@ -49,6 +49,18 @@ QString KsUnitText(int tUnit) {
 
 }  // namespace
 
+namespace {
+// Ks in cm per time unit: the shortest text that gives back the stored cm/s exactly, so
+// that 0.000289 cm/s shows as 1.0404 cm/h rather than the product's 1.0403999999999998.
+QString PerTimeUnitText(double perSecond, double unit) {
+  for (int digits = 1; digits <= 17; ++digits) {
+    const auto v = ParseNumber(QString::number(perSecond * unit, 'g', digits));
+    if (v && *v / unit == perSecond) return NumberText(*v);
+  }
+  return NumberText(perSecond * unit);
+}
+}  // namespace
+
 TKparams::TKparams(DialogContext& ctx, QWidget* parent)
     : TSoilParamsDialog(ctx, 4, "Kparams", parent) {
   setProperty(help::HelpContextProperty, help::hcConductivity);
@@ -158,7 +170,7 @@ void TKparams::showLayer() {
   equation_->setEquation(EquationOf(kf));
   binds_ = {{Edit2, &s.Ak[j], "a_k"}, {Edit3, &s.Bk[j], "b_k"}, {Edit4, &s.Ck[j], "c_k"}};
   showBinds(binds_);
-  put(Edit1, s.Ksat[j] * w().T_unit);
+  putText(Edit1, PerTimeUnitText(s.Ksat[j], w().T_unit));
   Edit4->setVisible(kf == 1 || kf == 4);
 
   const bool marks = w().Mode == 2;

@@ -153,8 +153,11 @@ class SoilDialogsTest : public QObject {
     auto r = fx.open(3);
     QCOMPARE(TextOf(*r, "Edit3"), tavro::NumberText(1e-7));
     auto k = fx.open(4);
-    QCOMPARE(TextOf(*k, "Edit1"), tavro::NumberText(fx.soil().Ksat[1] * 3600));
-    QVERIFY(TextOf(*k, "Edit1").size() > 8);
+    QCOMPARE(TextOf(*k, "Edit1"), QString("7.4074068E-5"));
+    // Shown per hour without the product's last-digit noise, and read back unchanged.
+    fx.soil().Ksat[1] = 0.000289;  // cm/s
+    auto k2 = fx.open(4);
+    QCOMPARE(TextOf(*k2, "Edit1"), QString("1.0404"));
   }
 
   // A layer never filled (θs below 0.1) is read from its soil file when it is shown; a
