@@ -42,6 +42,7 @@ const QStringList LayerMessages = {
     "The soil name must be a file name without a folder.",
     "Soil layer :",
     "%1 must be between 0 and 1.",
+    "Please double-click the file above.",
 };
 
 }  // namespace
@@ -272,20 +273,23 @@ void TSoilParamsDialog::fillLayer(int j) {
   try {
     soil_->LoadProperties(j, [this]() -> std::optional<std::filesystem::path> {
       ctx_.prompts.inform(this, msg(1));
-      const QString file = ctx_.prompts.chooseDataFile(
-          this, "text file (*.dat)", QString::fromStdString(w().ExeDir + "/Soils"));
+      const QString file = chooseSoilFile();
       if (file.isEmpty()) return std::nullopt;
       return std::filesystem::path(file.toStdString());
     });
     w().SoilName[j] = soil_->SoilName[j];
   } catch (const std::exception& e) {
-    ctx_.prompts.inform(this, msg(2).arg(QString::fromStdString(e.what())));
+    ctx_.prompts.error(this, msg(2).arg(QString::fromStdString(e.what())));
   }
 }
 
+QString TSoilParamsDialog::chooseSoilFile() {
+  return ctx_.prompts.chooseFile(this, msg(14), "text file (*.dat)",
+                                 QString::fromStdString(w().ExeDir + "/Soils"));
+}
+
 bool TSoilParamsDialog::chooseSoil(int j) {
-  const QString file = ctx_.prompts.chooseDataFile(
-      this, "text file (*.dat)", QString::fromStdString(w().ExeDir + "/Soils"));
+  const QString file = chooseSoilFile();
   return !file.isEmpty() && readSoil(j, file);
 }
 
@@ -294,7 +298,7 @@ bool TSoilParamsDialog::readSoil(int j, const QString& file) {
     soil_->TakeCaseSettings(w());
     soil_->LoadPropertiesFrom(j, file.toStdString());
   } catch (const std::exception& e) {
-    ctx_.prompts.inform(this, msg(2).arg(QString::fromStdString(e.what())));
+    ctx_.prompts.error(this, msg(2).arg(QString::fromStdString(e.what())));
     return false;
   }
   // The chosen file's own name: the case and its saved copy go by it from now on.

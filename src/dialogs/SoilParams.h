@@ -89,6 +89,8 @@ class TSoilParamsDialog : public TWizardDialog {
   // user chooses when it has none.
   void fillLayer(int j);
   // Asks for a soil file for layer j and reads it; false when cancelled or unreadable.
+  // The soil file chooser, opened in the library's soil folder; "" when cancelled.
+  QString chooseSoilFile();
   bool chooseSoil(int j);
   // Reads `file` into layer j; its base name becomes the soil name.
   bool readSoil(int j, const QString& file);

@@ -215,8 +215,7 @@ void TSoilDialog::askForSoilOfNewCase() {
   if (c.CaseName != c.BaseDir + "/Untitled" || !c.SoilName[1].empty() || !c.Water) return;
   const QString prompt = c.Mode == 1 ? own_[0] : own_[1];
   if (ctx_.prompts.ask(this, own_[2], prompt, false) != Prompts::Answer::Yes) return;
-  const QString file = ctx_.prompts.chooseDataFile(this, "text file (*.dat)",
-                                                   QString::fromStdString(c.ExeDir + "/Soils"));
+  const QString file = chooseSoilFile();
   if (file.isEmpty()) return;
   for (int i = 1; i <= std::min<int>(c.NumLayer, MaxLayer); ++i)
     if (!readSoil(i, file)) return;
