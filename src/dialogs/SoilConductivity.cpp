@@ -216,12 +216,7 @@ void TKparams::ShowFigure() {
   t.conductivityTitle = own_[2].toStdString();
   t.conductivityX = own_[3].toStdString();
   t.conductivityY = own_[4].toStdString();
-  try {
-    MadeFigure f = ConductivityCurveFigure(w(), *soil_, j, t);
-    showMadeFigure(f, "_K_Curve");
-  } catch (const std::exception& e) {
-    ctx_.prompts.inform(this, QString::fromStdString(e.what()));
-  }
+  showCurveFigure([&] { return ConductivityCurveFigure(w(), *soil_, j, t); }, "_K_Curve");
 }
 
 }  // namespace tavro

@@ -221,8 +221,8 @@ bool TEnFactor::readBoxes() {
 
 void TEnFactor::ShowFigure() {
   if (!readBoxes()) return;
-  MadeFigure f = EnhancementCurveFigure(w(), *soil_, J, ReadViewerTexts(ctx_.language));
-  showMadeFigure(f, "_En_Curve");
+  showCurveFigure([&] { return EnhancementCurveFigure(w(), *soil_, J, ReadViewerTexts(ctx_.language)); },
+                  "_En_Curve");
 }
 
 }  // namespace tavro

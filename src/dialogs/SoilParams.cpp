@@ -307,10 +307,16 @@ bool TSoilParamsDialog::readSoil(int j, const QString& file) {
   return true;
 }
 
-void TSoilParamsDialog::showMadeFigure(MadeFigure& figure, const std::string& suffix) {
+void TSoilParamsDialog::showCurveFigure(const std::function<MadeFigure()>& make,
+                                        const std::string& suffix) {
   QString error;
-  ShowFigure(this, figure, w().CaseName + suffix, w().Lang, QString::fromStdString(w().IniFileName),
-             &error);
+  try {
+    MadeFigure figure = make();
+    ShowFigure(this, figure, w().CaseName + suffix, w().Lang,
+               QString::fromStdString(w().IniFileName), &error);
+  } catch (const std::exception& e) {
+    error = QString::fromStdString(e.what());
+  }
   if (!error.isEmpty()) ctx_.prompts.error(this, error);
 }
 

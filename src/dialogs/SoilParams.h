@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,8 +95,9 @@ class TSoilParamsDialog : public TWizardDialog {
   bool chooseSoil(int j);
   // Reads `file` into layer j; its base name becomes the soil name.
   bool readSoil(int j, const QString& file);
-  // Writes and shows a property figure made from the edited soil.
-  void showMadeFigure(MadeFigure& figure, const std::string& suffix);
+  // Makes a property figure from the edited soil, writes it as CaseName + suffix and shows
+  // it; a failure is told with the error icon.
+  void showCurveFigure(const std::function<MadeFigure()>& make, const std::string& suffix);
   void showResultFigure(int figure);
   void setStatus(const QString& text);
   // The language file's texts for the controls and the caption.

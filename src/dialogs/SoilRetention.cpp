@@ -413,12 +413,7 @@ void TSoilDialog::ShowFigure() {
   t.retentionTitle = own_[13].toStdString();
   t.retentionX = own_[14].toStdString();
   t.retentionY = own_[15].toStdString();
-  try {
-    MadeFigure f = RetentionCurveFigure(w(), *soil_, j, t);
-    showMadeFigure(f, "_RetCurve");
-  } catch (const std::exception& e) {
-    ctx_.prompts.inform(this, QString::fromStdString(e.what()));
-  }
+  showCurveFigure([&] { return RetentionCurveFigure(w(), *soil_, j, t); }, "_RetCurve");
 }
 
 }  // namespace tavro
