@@ -54,7 +54,8 @@ class CaseRunner::WorkerHost : public SilentHost, public RunDisplay {
   }
 
   bool showFittedSoil(int stage, const TSoil& fitted) override {
-    if (runner_.closing_ || !runner_.soilViewer_) return stage != 1;
+    if (!runner_.soilViewer_) return true;  // nobody to show it to
+    if (runner_.closing_) return false;     // the window closes: the run ends anyway
     bool goOn = false;
     QMetaObject::invokeMethod(
         &runner_, [&] { goOn = !runner_.closing_ && runner_.soilViewer_(stage, fitted); },

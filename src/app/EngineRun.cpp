@@ -44,12 +44,11 @@ RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil) {
   }
   if (c.Mode == 2) {
     EstimatorOptions options;  // asks before saving after Esc
-    if (display) options.notice = [display](const std::string& text) { display->status(text); };
-    if (display)
+    if (display) {
+      options.notice = [display](const std::string& text) { display->status(text); };
       options.showSoil = [display](int stage, const TSoil& fitted) {
         return display->showFittedSoil(stage, fitted);
       };
-    if (display)
       options.progress = [display](const EstimationStep& s) {
         display->status("Inverse estimation, stage " + std::to_string(s.stage) + ": " +
                         std::to_string(s.runs) + " model runs, objective " +
@@ -57,6 +56,7 @@ RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil) {
                         "   Press [ESC] to stop.");
         if (s.run) display->finalState(*s.run);  // measured against simulated, the curves
       };
+    }
     TParamEstimator estimator(c, materials.soil(), host, options);
     const EstimationOutcome e = estimator.Create();
     if (display && e.recorded) display->finalState(*e.recorded);

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app/Language.h"
@@ -52,10 +51,11 @@ QString KsUnitText(int tUnit) {
 namespace {
 // Ks in cm per time unit: the shortest text that gives back the stored cm/s exactly, so
 // that 0.000289 cm/s shows as 1.0404 cm/h rather than the product's 1.0403999999999998.
-QString PerTimeUnitText(double perSecond, double unit) {
+// A value shown for reading only needs no more than 15 digits.
+QString PerTimeUnitText(double perSecond, double unit, bool readOnly) {
   for (int digits = 1; digits <= 17; ++digits) {
     const auto v = ParseNumber(QString::number(perSecond * unit, 'g', digits));
-    if (v && *v / unit == perSecond) return NumberText(*v);
+    if (v && (*v / unit == perSecond || (readOnly && digits == 15))) return NumberText(*v);
   }
   return NumberText(perSecond * unit);
 }
@@ -114,11 +114,7 @@ TKparams::TKparams(DialogContext& ctx, QWidget* parent)
   top->addLayout(tools);
   connect(btnFigure, &QPushButton::clicked, this, &TKparams::ShowFigure);
 
-  status_ = new QStatusBar(this);
-  status_->setObjectName("StatusBar1");
-  status_->setSizeGripEnabled(false);
-  status_->hide();
-  top->addWidget(status_);
+  addStatusBar(top);
   addButtons(top, true);
   connect(cbKF, &QComboBox::currentIndexChanged, this, &TKparams::cbKFChange);
 
@@ -143,7 +139,7 @@ bool TKparams::forcedVanGenuchten() const {
 void TKparams::SetFitMode(int mode) {
   FitMode = mode;
   if (mode == 2) setStatus(msg(5));
-  applyEnabling();
+  showLayer();  // a result, shown for reading: its values in closed boxes
 }
 
 void TKparams::applyEnabling() {
@@ -170,7 +166,7 @@ void TKparams::showLayer() {
   equation_->setEquation(EquationOf(kf));
   binds_ = {{Edit2, &s.Ak[j], "a_k"}, {Edit3, &s.Bk[j], "b_k"}, {Edit4, &s.Ck[j], "c_k"}};
   showBinds(binds_);
-  putText(Edit1, PerTimeUnitText(s.Ksat[j], w().T_unit));
+  putText(Edit1, PerTimeUnitText(s.Ksat[j], w().T_unit, FitMode == 2));
   Edit4->setVisible(kf == 1 || kf == 4);
 
   const bool marks = w().Mode == 2;

@@ -53,6 +53,7 @@ TSTparams::TSTparams(DialogContext& ctx, QWidget* parent)
   auto* unit = new QLabel("cm", equation_);
   unit->setObjectName("lblDispersivityUnit");
   place(unit, 1, 0);
+  addStatusBar(top);
   addButtons(top, true);
   showLayer();
   applyLanguage();
@@ -64,6 +65,9 @@ void TSTparams::SetShowMode(int mode) {
   backButton()->setVisible(mode != 1);
   nextButton()->setVisible(mode != 1);
   executeButton()->setText(mode == 1 ? "&OK" : "&Execute");
+  // The result of an estimation, shown for reading.
+  for (int i = 1; i <= 5; ++i) Edit[i]->setEnabled(mode != 1);
+  setStatus(mode == 1 ? msg(5) : QString());
 }
 
 void TSTparams::showLayer() {
@@ -79,6 +83,7 @@ void TSTparams::showLayer() {
 }
 
 bool TSTparams::readBoxes() {
+  if (ShowMode == 1) return true;  // nothing could be edited
   if (!take(binds_)) return false;
   showBinds(binds_);  // what was read is what the boxes show
   return true;

@@ -227,6 +227,14 @@ bool TSoilParamsDialog::take(const std::vector<Bind>& binds, int* changedOut) {
   return true;
 }
 
+void TSoilParamsDialog::addStatusBar(QBoxLayout* layout) {
+  status_ = new QStatusBar(this);
+  status_->setObjectName("StatusBar1");
+  status_->setSizeGripEnabled(false);
+  status_->hide();
+  layout->addWidget(status_);
+}
+
 void TSoilParamsDialog::setStatus(const QString& text) {
   if (!status_) return;
   status_->showMessage(text);

@@ -21,6 +21,7 @@ class QSpinBox;
 class QStatusBar;
 class QVBoxLayout;
 
+class QBoxLayout;
 class QComboBox;
 
 namespace tavro {
@@ -100,6 +101,8 @@ class TSoilParamsDialog : public TWizardDialog {
   void showCurveFigure(const std::function<MadeFigure()>& make, const std::string& suffix);
   void showResultFigure(int figure);
   void setStatus(const QString& text);
+  // The status line below the boxes (hidden until there is a status), added to `layout`.
+  void addStatusBar(QBoxLayout* layout);
   // The language file's texts for the controls and the caption.
   void applyLanguage();
 

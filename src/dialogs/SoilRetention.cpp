@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app/Language.h"
@@ -168,11 +167,7 @@ TSoilDialog::TSoilDialog(DialogContext& ctx, QWidget* parent)
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
   connect(f2, &QShortcut::activated, this, &TSoilDialog::PressureHeadOfWaterContent);
 
-  status_ = new QStatusBar(this);
-  status_->setObjectName("StatusBar1");
-  status_->setSizeGripEnabled(false);
-  status_->hide();
-  top->addWidget(status_);
+  addStatusBar(top);
   addButtons(top, true);
   connect(cbRF, &QComboBox::currentIndexChanged, this, &TSoilDialog::cbRFChange);
 

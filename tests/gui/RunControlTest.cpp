@@ -331,15 +331,22 @@ class RunControlTest : public QObject {
 
   // An estimation with a separate retention stage shows the fitted curve in the retention
   // dialog (display only) before going on; closing it there stops the estimation. At the
-  // end the conductivity dialog shows the fitted conductivity.
+  // end the conductivity dialog shows the fitted conductivity, or, without water flow, the
+  // solute transport dialog the fitted dispersivity.
   void theFittedSoilIsShownBetweenTheStages_data() {
+    QTest::addColumn<QString>("example");
     QTest::addColumn<bool>("goOn");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("told");
-    QTest::newRow("next") << true << QStringList{"Soil", "Kparams"} << "The parameters are fitted";
-    QTest::newRow("closed") << false << QStringList{"Soil"} << "The estimation was stopped.";
+    QTest::newRow("next") << "EvaporationTensiometers" << true << QStringList{"Soil", "Kparams"}
+                          << "The parameters are fitted";
+    QTest::newRow("closed") << "EvaporationTensiometers" << false << QStringList{"Soil"}
+                            << "The estimation was stopped.";
+    QTest::newRow("dispersivity, water off") << "SoluteDispersivity" << true
+                                             << QStringList{"STparams"} << "The parameters are fitted";
   }
   void theFittedSoilIsShownBetweenTheStages() {
+    QFETCH(QString, example);
     QFETCH(bool, goOn);
     QFETCH(QStringList, shown);
     QFETCH(QString, told);
@@ -348,7 +355,7 @@ class RunControlTest : public QObject {
     for (const QFileInfo& file : QDir(TAVRO_DATA "/Examples").entryInfoList(QDir::Files))
       QVERIFY(QFile::copy(file.filePath(), f.exe + "/Examples/" + file.fileName()));
     auto prompts = std::make_shared<ScriptedPrompts>();
-    MainWindowOptions o = OpenedFromTheRecentList(f, "Examples/EvaporationTensiometers.in", prompts);
+    MainWindowOptions o = OpenedFromTheRecentList(f, "Examples/" + example + ".in", prompts);
     // The wizard comes round to the experiment again, and Execute runs it there.
     auto& pages = static_cast<ScriptedPages&>(*o.pages);
     pages.existing = {tavro::wdInverse};
@@ -363,7 +370,7 @@ class RunControlTest : public QObject {
       seen << d.objectName();
       for (QLineEdit* e : d.findChildren<QLineEdit*>()) editable = editable || (e->isVisible() && e->isEnabled());
       auto& wd = static_cast<tavro::TWizardDialog&>(d);
-      if (goOn) wd.nextButton()->click();
+      if (goOn) (wd.nextButton()->isVisible() ? wd.nextButton() : wd.executeButton())->click();
       else d.reject();
       return d.result();
     };

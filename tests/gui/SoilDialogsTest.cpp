@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 
 #include "DialogTestSupport.h"
@@ -158,6 +159,11 @@ class SoilDialogsTest : public QObject {
     fx.soil().Ksat[1] = 0.000289;  // cm/s
     auto k2 = fx.open(4);
     QCOMPARE(TextOf(*k2, "Edit1"), QString("1.0404"));
+    // An estimation's result, shown for reading: Ks = 10^log10(Ks) is one bit off.
+    fx.soil().Ksat[1] = std::pow(10, std::log10(0.000289));
+    auto k3 = fx.open(4);
+    static_cast<tavro::TKparams&>(*k3).SetFitMode(2);
+    QCOMPARE(TextOf(*k3, "Edit1"), QString("1.0404"));
   }
 
   // A layer never filled (θs below 0.1) is read from its soil file when it is shown; a
