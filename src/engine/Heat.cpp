@@ -71,7 +71,9 @@ void TSimulator::CalculateHeatMovement() {
   H[n + 1] = (zeroGradient ? T[n] : c_.TBot) * CHNew[n + 1];
 
   // Row 1 reads H[0] = 0: nothing is conducted or carried across the surface node.
-  for (int i = 1; i <= n; ++i) {
+  // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
+  // temperature, so that upward flow brings no foreign heat.
+  AssembleAndEliminate([&](int i) {
     const double gm = 2 * KH[i - 1] / (Z[i] - Z[i - 2]);
     const double gp = 2 * KH[i] / (Z[i + 1] - Z[i - 1]);
     const double ai = gp + 4.18 * QL[i] * PI[i];
@@ -83,15 +85,11 @@ void TSimulator::CalculateHeatMovement() {
     CTH[i] = 0.6 * ci / (DZ[i] * CHNew[i + 1]);
     DTH[i] = (0.4 * bi / (DZ[i] * CH[i]) - 1 / DT) * H[i] - 0.4 * am / (DZ[i] * CH[i - 1]) * H[i - 1] -
              0.4 * ci / (DZ[i] * CH[i + 1]) * H[i + 1] - SH[i];
-  }
-  // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
-  // temperature, so that upward flow brings no foreign heat.
-  DTH[n] -= CTH[n] * H[n + 1];
+    if (i == n) DTH[n] -= CTH[n] * H[n + 1];
+  });
   if (c_.ABC_type == 1) QH[0] = 200 * (c_.TIni - T[1]) * CH[0] * DZ[1];
 
-  SolveTheCoefficientMatrix();
-
-  for (int i = 1; i <= n; ++i) {
+  BackSubstitute([&](int i) {
     H[i] = X[i];
     const double tNew = H[i] / CHNew[i];
     CH[i] = CHNew[i];
@@ -99,7 +97,7 @@ void TSimulator::CalculateHeatMovement() {
     P[i] *= 1 + 0.0068 * (T[i] - tNew);  // matric head follows temperature
     POld[i] = P[i];
     T[i] = tNew;
-  }
+  });
   if (zeroGradient) T[n + 1] = T[n];
   for (int i = 1; i <= n; ++i)
     TB[i] = (DZ[i] * T[i + 1] + T[i] * DZ[i + 1]) / (DZ[i] + DZ[i + 1]);

@@ -8,15 +8,18 @@
 
 namespace tavro {
 
-void TSimulator::SolveTheCoefficientMatrix() {
+void TSimulator::EliminateTheCoefficientMatrix() {
   const int n = N;
   for (int i = 1; i <= n - 1; ++i) {
     const double f = ATH[i + 1] / BTH[i];
     BTH[i + 1] -= f * CTH[i];
     DTH[i + 1] -= f * DTH[i];
   }
-  X[n] = DTH[n] / BTH[n];
-  for (int i = n - 1; i >= 1; --i) X[i] = (DTH[i] - CTH[i] * X[i + 1]) / BTH[i];
+}
+
+void TSimulator::SolveTheCoefficientMatrix() {
+  EliminateTheCoefficientMatrix();
+  BackSubstitute([](int) {});
 }
 
 void TSimulator::SetScanningCurve(int l, int i, bool towardDrying) {
@@ -43,13 +46,33 @@ void TSimulator::SetScanningCurve(int l, int i, bool towardDrying) {
   }
 }
 
-// Most nodes away from a front keep their water content and temperature from one iteration
-// to the next, bit for bit: their conductivity is then the one already computed.
-double TSimulator::NodeConductivity(int i, double w) {
-  // The powers depend on the water content only; temperature changes every step with heat.
-  if (w != KMemo[i].w) KMemo[i] = {w, soil_.IsothermalConductivity(w, c_.L[i])};
-  if (soil_.Mode == 2) return KMemo[i].k;
-  return KMemo[i].k * soil_.ConductivityTemperatureFactor(T[i], c_.L[i]);
+// Most nodes away from a front keep their water content from one iteration to the next, bit
+// for bit: their conductivity is then the one already computed. The others are computed
+// together. Temperature only changes between steps: its factor is kept as well.
+void TSimulator::NodeConductivities(int last) {
+  int count = 0;
+  for (int i = 1; i <= last; ++i) {
+    const double w = (WTent[i] + W[i]) / 2;
+    if (w == KMemo[i].w) continue;
+    KMemo[i].w = w;
+    KBatchNode[count] = i;
+    KBatchW[count] = w;
+    KBatchLayer[count++] = c_.L[i];
+  }
+  soil_.IsothermalConductivities(count, KBatchW.data(), KBatchLayer.data(), KBatchK.data());
+  for (int j = 0; j < count; ++j) KMemo[KBatchNode[j]].k = KBatchK[j];
+  for (int i = 1; i <= last; ++i) {
+    auto& m = KMemo[i];
+    if (soil_.Mode == 2) {
+      NodeK[i] = SaltFactor[i] * m.k;
+      continue;
+    }
+    if (T[i] != m.t) {
+      m.t = T[i];
+      m.factor = soil_.ConductivityTemperatureFactor(T[i], c_.L[i]);
+    }
+    NodeK[i] = SaltFactor[i] * (m.k * m.factor);
+  }
 }
 
 // The same for the retention curve of node i at head h (cm): its scanning curve, branch and
@@ -60,6 +83,14 @@ double TSimulator::NodeRetention(int i, double h, RetentionMemo& m, RetentionFun
     m = {h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], Drying[i],
          (soil_.*f)(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i])};
   return m.value;
+}
+
+double TSimulator::NodeCapacity(int i, double h) {
+  return NodeRetention(i, h, CapacityMemo[i], &TSoil::Water_Capacity);
+}
+
+double TSimulator::NodeContent(int i, double h) {
+  return NodeRetention(i, h, ContentMemo[i], &TSoil::Water_Content);
 }
 
 bool TSimulator::CalculateLiquidFlow() {
@@ -113,9 +144,7 @@ bool TSimulator::CalculateLiquidFlow() {
   do {
     ++Iteration;
     ++NumCalc;
-    if (c_.InterHyCon != 2)
-      for (int i = 1; i <= n + 1; ++i)
-        NodeK[i] = SaltFactor[i] * NodeConductivity(i, (WTent[i] + W[i]) / 2);
+    if (c_.InterHyCon != 2) NodeConductivities(n + 1);
     for (int i = 1; i <= n; ++i) {
       switch (c_.InterHyCon) {
         case 0:
@@ -144,18 +173,20 @@ bool TSimulator::CalculateLiquidFlow() {
       for (int i = 1; i <= n; ++i)
         if (std::fabs(Z[i] - c_.Z_slice) < 0.05) K[i] = 0;
     BottomConductance();
-    for (int i = 1; i <= n; ++i) {
-      const double h = scheme == 1 ? (POld[i] + P[i]) / 2 : P[i];
-      CW[i] = NodeRetention(i, h, CapacityMemo[i], &TSoil::Water_Capacity);
-    }
     if (c_.L_BC_type == 6) SeepageFace();
     GhostWaterContent();
-    if (scheme == 1)
+    // The averaged-head scheme takes its capacities before the heads are reset; the others
+    // take each node's capacity within its row, where it fills the wait on the divisions.
+    const bool capacityInRow = scheme != 1;
+    if (!capacityInRow) {
+      for (int i = 1; i <= n; ++i) CW[i] = NodeCapacity(i, (POld[i] + P[i]) / 2);
       for (int i = 1; i <= n; ++i) P[i] = POld[i];
+    }
 
     const double m = (scheme == 2 && Iteration > 1) ? 1.0 : 0.0;
     K[0] = 0;
-    for (int i = 1; i <= n; ++i) {
+    AssembleAndEliminate([&](int i) {
+      if (capacityInRow) CW[i] = NodeCapacity(i, P[i]);
       const double dm = GridDm[i], dp = GridDp[i];
       U[i] = m * (WTent[i] - W[i]) / DT + (K[i] * RHO[i] - K[i - 1] * RHO[i - 1]) * Gravity / DZ[i] -
              SW[i];
@@ -165,20 +196,20 @@ bool TSimulator::CalculateLiquidFlow() {
       CTH[i] = 2 * Eta * kp;
       DTH[i] = (2 * (1 - Eta) * (km + kp) - CW[i] / DT) * P[i] - 2 * (1 - Eta) * km * P[i - 1] -
                2 * (1 - Eta) * kp * P[i + 1] + U[i];
-    }
-    DTH[n] -= CTH[n] * P[n + 1];
-    SolveTheCoefficientMatrix();
-
+      if (i == n) DTH[n] -= CTH[n] * P[n + 1];
+    });
     maxDiffW = 0;
-    for (int i = 1; i <= n; ++i) {
+    // Each node's water content is worked out as soon as its head is known: that work fills
+    // the wait on the divisions of the back substitution.
+    BackSubstitute([&](int i) {
       if (X[i] > -1e10 && X[i] < 100)
         P[i] = X[i];
       else
         ++summary_.refusedHeads;
-      const double theta = NodeRetention(i, P[i], ContentMemo[i], &TSoil::Water_Content);
+      const double theta = NodeContent(i, P[i]);
       maxDiffW = std::max(maxDiffW, std::fabs(theta - WTent[i]));
       WTent[i] = theta;
-    }
+    });
   } while (maxDiffW >= c_.CriteriaForCeliasIteration && Iteration <= 20);
 
   W_Storage_New = 0;

@@ -75,7 +75,7 @@ void TSimulator::ResetRun() {
     a->fill(0);
   RHO.fill(1);
   // NaN is equal to nothing: the first call of a run computes.
-  KMemo.fill({std::nan(""), 0});
+  KMemo.fill({std::nan(""), 0, std::nan(""), 1});
   CapacityMemo.fill({std::nan(""), 0, 0, 0, 0, false, 0});
   ContentMemo.fill({std::nan(""), 0, 0, 0, 0, false, 0});
   RHMemo.fill({std::nan(""), 0});

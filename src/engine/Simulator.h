@@ -90,9 +90,12 @@ class TSimulator {
   NodeArray GridDm, GridDp, GridDa;
   NodeFlags Drying, Drying_;
   struct ConductivityMemo {
-    double w, k;  // water content, conductivity at the reference temperature
+    double w, k;       // water content, conductivity at the reference temperature
+    double t, factor;  // temperature (K) and its viscosity factor
   };
   OffsetArray<ConductivityMemo, 0, MaxNode> KMemo;
+  std::array<int, MaxNode + 1> KBatchNode{}, KBatchLayer{};  // nodes whose conductivity changed
+  std::array<double, MaxNode + 1> KBatchW{}, KBatchK{};
   struct RetentionMemo {
     double h, t, ws, zeta, wr;  // head (cm), temperature (K), scanning curve
     bool drying;
@@ -162,6 +165,31 @@ class TSimulator {
   void CalculateHeatMovement();
   void CalculateHeatMovementInSnow() {}  // no snow pack is built
   void SolveTheCoefficientMatrix();
+  void EliminateTheCoefficientMatrix();
+  // row(i) fills row i (ATH[i], BTH[i], CTH[i], DTH[i]; it may also fill ATH[i + 1]); the row
+  // is eliminated at once, so that filling the next row overlaps the division chain.
+  template <class Row>
+  void AssembleAndEliminate(Row&& row) {
+    const int n = N;
+    row(1);
+    for (int i = 2; i <= n; ++i) {
+      row(i);
+      const double f = ATH[i] / BTH[i - 1];
+      BTH[i] -= f * CTH[i - 1];
+      DTH[i] -= f * DTH[i - 1];
+    }
+  }
+  // Back substitution from node N up; solved(i) runs as soon as X[i] is known.
+  template <class Solved>
+  void BackSubstitute(Solved&& solved) {
+    const int n = N;
+    X[n] = DTH[n] / BTH[n];
+    solved(n);
+    for (int i = n - 1; i >= 1; --i) {
+      X[i] = (DTH[i] - CTH[i] * X[i + 1]) / BTH[i];
+      solved(i);
+    }
+  }
   void SetScanningCurve(int l, int i, bool towardDrying);
 
   // Fills target[1..N+1] from a measured or earlier-simulated profile (depth, value) file.
@@ -208,9 +236,11 @@ class TSimulator {
   void AutomaticIrrigation();
   void SurfaceInput();
   bool LowerBoundary();
-  double NodeConductivity(int i, double w);
+  void NodeConductivities(int last);  // NodeK[1..last]
   using RetentionFunction = double (TSoil::*)(double, double, double, double, double, int, bool);
   double NodeRetention(int i, double h, RetentionMemo& m, RetentionFunction f);
+  double NodeCapacity(int i, double h);  // dθ/dh (1/cm)
+  double NodeContent(int i, double h);   // θ
   void BottomConductance();
   void SeepageFace();
   void GhostWaterContent();

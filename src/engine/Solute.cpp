@@ -115,7 +115,7 @@ void TSimulator::SoluteCDE() {
   SS[1] += QS[0] / DZ[1];
   for (int i = 0; i <= n; ++i) PI[i] = QL[i] > 0 ? 1 : 0;
 
-  for (int i = 1; i <= n; ++i) {
+  AssembleAndEliminate([&](int i) {
     const double em = 2 * WB[i - 1] * DC[i - 1] / (Z[i] - Z[i - 2]);
     const double ep = 2 * WB[i] * DC[i] / (Z[i + 1] - Z[i - 1]);
     const double a = (PI[i - 1] * QL[i - 1] + em) / DZ[i];
@@ -125,9 +125,9 @@ void TSimulator::SoluteCDE() {
     BTH[i] = -0.6 * b - W[i] / DT;
     CTH[i] = 0.6 * cc;
     DTH[i] = (0.4 * b - WOldS[i] / DT) * C[i] - 0.4 * a * C[i - 1] - 0.4 * cc * C[i + 1] - SS[i];
-  }
-  DTH[n] -= CTH[n] * C[n + 1];
-  SolveTheCoefficientMatrix();
+    if (i == n) DTH[n] -= CTH[n] * C[n + 1];
+  });
+  BackSubstitute([](int) {});
 
   Crystal = 0;
   for (int i = 1; i <= n; ++i) {

@@ -30,13 +30,15 @@ void TSimulator::CalculateVaporMovement(int n) {
     if (c_.Heat || Time_ == 0) CVSat[i] = 0.0020093 + 2.704e-8 * T[i] * T[i] - 1.4722e-5 * T[i];
     CV[i] = RH[i] * CVSat[i];
   }
+  // The temperature factor only changes when heat moves; the powers in a loop of their own
+  // overlap each other.
+  if (c_.Heat || Time_ == 0)
+    for (int i = 1; i <= n; ++i) DVTemperature[i] = std::pow(T[i] / 273.2, 1.75);
   // Every node 1..n, since the face average at face n-1 reads node n.
   for (int i = 1; i <= n; ++i) {
     const int l = c_.L[i];
     const double wsat = soil_.Wsat[l];
     EN[i] = c_.Heat ? EnhancementFactor(static_cast<float>(std::max(0.0, W[i] / wsat)), l) : 1.0;
-    // The temperature factor only changes when heat moves.
-    if (c_.Heat || Time_ == 0) DVTemperature[i] = std::pow(T[i] / 273.2, 1.75);
     DV[i] = 0.66 * (wsat - W[i]) * 0.229 * c_.T_unit * DVTemperature[i];
     if (wsat > 0.85 && c_.Z[i] < 0.2) DV[i] *= 2;
     if (c_.Mode == 2 && c_.IPET_type == 3 && Time_ > c_.T_slicing &&

@@ -261,6 +261,33 @@ double TSoil::IsothermalConductivity(double W, int J) const {
   return K * T_unit;
 }
 
+void TSoil::IsothermalConductivities(int count, const double* W, const int* J,
+                                     double* K) const {
+  std::array<int, MaxBatch> vg;  // entries that need the three van Genuchten-Mualem powers
+  std::array<double, MaxBatch> se, x;
+  int m = 0;
+  for (int j = 0; j < count; ++j) {
+    const int l = J[j];
+    const double th = std::min(W[j], Wsat[l]);
+    const double Se = (th - Wr[l]) / (Wsat[l] - Wr[l]);
+    // Everything but the powered branch of model 3 (and the batch's overflow) in one go.
+    if (KF[l] != 3 || th <= 0.008 || Se > 1 || Se < 0 || m == MaxBatch) {
+      K[j] = IsothermalConductivity(W[j], l);
+      continue;
+    }
+    vg[m] = j;
+    se[m++] = Se;
+  }
+  for (int q = 0; q < m; ++q) x[q] = std::pow(se[q], 1 / Bk[J[vg[q]]]);
+  for (int q = 0; q < m; ++q) x[q] = std::pow(1 - x[q], Bk[J[vg[q]]]);
+  for (int q = 0; q < m; ++q) {
+    const int l = J[vg[q]];
+    const double t = 1 - x[q];
+    const double k = Ksat[l] * std::pow(se[q], Ak[l]) * t * t;
+    K[vg[q]] = k * T_unit;
+  }
+}
+
 double TSoil::Water_Content_at_given_K(double K, int J) const {
   double A = 0.01, B = Wsat[J], C = 0;
   const double accuracy = 0.001;

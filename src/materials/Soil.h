@@ -76,6 +76,11 @@ class TSoil : public SoilLayerParameters {
   // factor of temperature T (K) that multiplies it outside an estimation.
   double IsothermalConductivity(double W, int J) const;
   double ConductivityTemperatureFactor(double T, int J) const;
+  // IsothermalConductivity of count water contents W[j] in layers J[j], into K[j], with the
+  // same values. The powers of all van Genuchten-Mualem entries are taken one stage at a
+  // time, so that independent powers follow each other and overlap in the processor.
+  static constexpr int MaxBatch = 1024;
+  void IsothermalConductivities(int count, const double* W, const int* J, double* K) const;
   // Water content of layer J at which K (cm per time unit) is reached, at Tref.
   double Water_Content_at_given_K(double K, int J) const;
 

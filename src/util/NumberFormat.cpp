@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tavro {
@@ -16,8 +15,11 @@ struct Decimal15 {
 };
 
 Decimal15 ToDecimal15(double a) {
+  // The same text as printf's "%.14e" (correctly rounded), without printf's slow path.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(a));
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf - 1, std::fabs(a), std::chars_format::scientific, 14).ptr;
+  *end = '\0';
   Decimal15 d;
   d.digits.reserve(15);
   d.digits.push_back(buf[0]);

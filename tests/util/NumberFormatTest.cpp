@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 
 #include "util/NumberFormat.h"
 
@@ -136,4 +139,38 @@ TEST(TimeTextTest, TwoDecimalsAndTheUnit) {
   } cases[] = {{47.995001000001, "h", "48.00 h"}, {0.004, "d", "0.00 d"}, {-0.001, "s", "0.00 s"},
                {1234.5, "min", "1234.50 min"},    {2.0 / 3.0, "", "0.67"}};
   for (const auto& c : cases) EXPECT_EQ(TimeText(c.t, c.unit), c.text) << c.t;
+}
+
+// Fifteen-digit output decides every written digit: it must round exactly as printf does,
+// ties included (123456789012345.5 and 0.5 steps of large integers are exact ties).
+TEST(FloatToStrTest, RoundsAsPrintfDoes) {
+  auto printfForm = [](double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    return std::string(buf);
+  };
+  std::vector<double> values = {123456789012345.5, 123456789012344.5, 2.5, 0.125, 1e-300,
+                                4.9406564584124654e-324, 1.7976931348623157e308, 5e-324};
+  std::mt19937_64 bits(7);
+  while (values.size() < 200000) {
+    double v;
+    const std::uint64_t b = bits();
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  for (double v : values) {
+    // The significant digits of the general form are printf's fifteen, trailing zeros off.
+    const std::string s = FloatToStr(v), p = printfForm(v);
+    std::string digits;
+    for (char c : p.substr(0, p.find('e')))
+      if (c != '.') digits.push_back(c);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string got;
+    for (char c : s.substr(0, s.find('E')))
+      if (c >= '0' && c <= '9') got.push_back(c);
+    got.erase(0, got.find_first_not_of('0'));
+    while (got.size() > 1 && got.back() == '0') got.pop_back();
+    if (got.empty()) got = "0";
+    ASSERT_EQ(got, digits) << v << " " << s << " " << p;
+  }
 }
