@@ -73,9 +73,10 @@ void TSimulator::CalculateHeatMovement() {
   // Row 1 reads H[0] = 0: nothing is conducted or carried across the surface node.
   // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
   // temperature, so that upward flow brings no foreign heat.
+  double g = 2 * KH[0] / (Z[1] - Z[-1]);  // conductance of the face above the row (J/cm2/K)
   AssembleAndEliminate([&](int i) {
-    const double gm = 2 * KH[i - 1] / (Z[i] - Z[i - 2]);
-    const double gp = 2 * KH[i] / (Z[i + 1] - Z[i - 1]);
+    const double gm = g;
+    const double gp = g = 2 * KH[i] / (Z[i + 1] - Z[i - 1]);
     const double ai = gp + 4.18 * QL[i] * PI[i];
     const double ci = gp - 4.18 * QL[i] * (1 - PI[i]);
     const double bi = 4.18 * QL[i] * PI[i] + gm + gp - 4.18 * QL[i - 1] * (1 - PI[i - 1]);

@@ -77,7 +77,8 @@ void TSimulator::NodeConductivities(int last) {
 
 // The same for the retention curve of node i at head h (cm): its scanning curve, branch and
 // temperature decide the value together with h.
-double TSimulator::NodeRetention(int i, double h, RetentionMemo& m, RetentionFunction f) {
+template <TSimulator::RetentionFunction f>
+double TSimulator::NodeRetention(int i, double h, RetentionMemo& m) {
   if (h != m.h || T[i] != m.t || Wsat_A[i] != m.ws || Zeta_A[i] != m.zeta || Wr_A[i] != m.wr ||
       Drying[i] != m.drying)
     m = {h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], Drying[i],
@@ -86,11 +87,11 @@ double TSimulator::NodeRetention(int i, double h, RetentionMemo& m, RetentionFun
 }
 
 double TSimulator::NodeCapacity(int i, double h) {
-  return NodeRetention(i, h, CapacityMemo[i], &TSoil::Water_Capacity);
+  return NodeRetention<&TSoil::Water_Capacity>(i, h, CapacityMemo[i]);
 }
 
 double TSimulator::NodeContent(int i, double h) {
-  return NodeRetention(i, h, ContentMemo[i], &TSoil::Water_Content);
+  return NodeRetention<&TSoil::Water_Content>(i, h, ContentMemo[i]);
 }
 
 bool TSimulator::CalculateLiquidFlow() {

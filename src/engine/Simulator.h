@@ -238,7 +238,8 @@ class TSimulator {
   bool LowerBoundary();
   void NodeConductivities(int last);  // NodeK[1..last]
   using RetentionFunction = double (TSoil::*)(double, double, double, double, double, int, bool);
-  double NodeRetention(int i, double h, RetentionMemo& m, RetentionFunction f);
+  template <RetentionFunction f>
+  double NodeRetention(int i, double h, RetentionMemo& m);
   double NodeCapacity(int i, double h);  // dθ/dh (1/cm)
   double NodeContent(int i, double h);   // θ
   void BottomConductance();

@@ -115,9 +115,10 @@ void TSimulator::SoluteCDE() {
   SS[1] += QS[0] / DZ[1];
   for (int i = 0; i <= n; ++i) PI[i] = QL[i] > 0 ? 1 : 0;
 
+  double e = 2 * WB[0] * DC[0] / (Z[1] - Z[-1]);  // dispersive conductance of the face above
   AssembleAndEliminate([&](int i) {
-    const double em = 2 * WB[i - 1] * DC[i - 1] / (Z[i] - Z[i - 2]);
-    const double ep = 2 * WB[i] * DC[i] / (Z[i + 1] - Z[i - 1]);
+    const double em = e;
+    const double ep = e = 2 * WB[i] * DC[i] / (Z[i + 1] - Z[i - 1]);
     const double a = (PI[i - 1] * QL[i - 1] + em) / DZ[i];
     const double b = (PI[i] * QL[i] + em + ep - (1 - PI[i - 1]) * QL[i - 1]) / DZ[i];
     const double cc = (ep - (1 - PI[i]) * QL[i]) / DZ[i];
