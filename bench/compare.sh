@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Compares the simulator of two builds on the benchmark cases, in one sitting so that both
 # meet the same machine load: runs alternate OLD, NEW, OLD, NEW ... and the median time
-# loop of each is reported with the speed-up OLD/NEW. It also checks that both builds
-# take the same steps and write the same result files, digit for digit.
-# Usage: bench/compare.sh OLD_BUILD NEW_BUILD [ROUNDS]   (default 5 rounds)
+# loop of each is reported with the speed-up OLD/NEW, and beside it the fastest run of each
+# (on a shared or virtual machine the fastest runs are the least disturbed ones). It also
+# checks that both builds take the same steps and write the same result files, digit for digit.
+# Usage: bench/compare.sh OLD_BUILD NEW_BUILD [ROUNDS]   (default 9 rounds)
 # Build each in release mode, for example:
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRO_BUILD_GUI=OFF
 #   cmake --build build-release
@@ -15,7 +16,7 @@ fi
 TOP=$(cd "$(dirname "$0")/.." && pwd)
 OLD="$1/bin/tavro1d"
 NEW="$2/bin/tavro1d"
-ROUNDS=${3:-5}
+ROUNDS=${3:-9}
 for tool in "$OLD" "$NEW"; do
   [ -x "$tool" ] || { echo "$0: no tavro1d at $tool" >&2; exit 2; }
 done
@@ -33,7 +34,8 @@ loop_seconds() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-14s %12s %12s %9s  %s\n' case old_s new_s speed-up "same steps and files"
+printf '%-14s %10s %10s %9s %10s %10s %9s  %s\n' case old_s new_s speed-up best_old best_new speed-up \
+  "same steps and files"
 status=0
 for c in Bench100 Bench500 BenchCoupled; do
   old_times=() new_times=()
@@ -43,6 +45,8 @@ for c in Bench100 Bench500 BenchCoupled; do
   done
   o=$(printf '%s\n' "${old_times[@]}" | median)
   n=$(printf '%s\n' "${new_times[@]}" | median)
+  bo=$(printf '%s\n' "${old_times[@]}" | sort -g | head -1)
+  bn=$(printf '%s\n' "${new_times[@]}" | sort -g | head -1)
   steps_old=$("$OLD" run "$WORK/old/$c.in" | grep '^Cells:' | sed -E 's/, time loop.*//')
   steps_new=$("$NEW" run "$WORK/new/$c.in" | grep '^Cells:' | sed -E 's/, time loop.*//')
   same=yes
@@ -51,8 +55,10 @@ for c in Bench100 Bench500 BenchCoupled; do
     cmp -s "$f" "$WORK/new/$(basename "$f")" || same="no: $(basename "$f") differs"
   done
   [ "$same" = yes ] || status=1
-  printf '%-14s %12.4f %12.4f %8.2fx  %s\n' "$c" "$o" "$n" "$(awk -v a="$o" -v b="$n" 'BEGIN { print a / b }')" "$same"
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+  printf '%-14s %10.4f %10.4f %8.2fx %10.4f %10.4f %8.2fx  %s\n' "$c" "$o" "$n" "$(ratio "$o" "$n")" \
+    "$bo" "$bn" "$(ratio "$bo" "$bn")" "$same"
 done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "(median of $ROUNDS alternating runs; time loop only)"
+echo "(median and fastest of $ROUNDS alternating runs; time loop only)"
 exit $status
