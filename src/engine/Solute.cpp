@@ -128,13 +128,11 @@ void TSimulator::SoluteCDE() {
     DTH[i] = (0.4 * b - WOldS[i] / DT) * C[i] - 0.4 * a * C[i - 1] - 0.4 * cc * C[i + 1] - SS[i];
     if (i == n) DTH[n] -= CTH[n] * C[n + 1];
   });
-  BackSubstitute([](int) {});
-
-  Crystal = 0;
-  for (int i = 1; i <= n; ++i) {
+  const bool crystallises = c_.Alpha_crys > 0.01 && c_.Water;
+  BackSubstitute([&](int i) {
     C[i] = X[i];
     WOldS[i] = W[i];
-    if (c_.Alpha_crys > 0.01 && c_.Water && (C[i] > CMax || CRYSTL[i] > 0)) {
+    if (crystallises && (C[i] > CMax || CRYSTL[i] > 0)) {
       CRYSTL[i] -= (CMax - C[i]) * W[i];
       if (CRYSTL[i] <= 0) {
         C[i] = CMax + CRYSTL[i] / W[i];
@@ -143,9 +141,10 @@ void TSimulator::SoluteCDE() {
         C[i] = CMax;
       }
     }
-    Crystal += DZ[i] * CRYSTL[i];
     M[i] = C[i] * W[i] + CRYSTL[i];
-  }
+  });
+  Crystal = 0;
+  for (int i = 1; i <= n; ++i) Crystal += DZ[i] * CRYSTL[i];
   const double d = (Z[n + 1] - Z[n - 1]) / 2;
   QS[n] = (QL[n] <= 0 ? QL[n] * C[n + 1] : C[n] * QL[n]) - WB[n] * DC[n] * (C[n + 1] - C[n]) / d;
 }

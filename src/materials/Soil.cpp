@@ -278,7 +278,9 @@ void TSoil::IsothermalConductivities(int count, const double* W, const int* J,
     vg[m] = j;
     se[m++] = Se;
   }
-  for (int q = 0; q < m; ++q) x[q] = std::pow(se[q], 1 / Bk[J[vg[q]]]);
+  PerLayer inverseBk;
+  for (int l = PerLayer::lo; l <= PerLayer::hi; ++l) inverseBk[l] = 1 / Bk[l];
+  for (int q = 0; q < m; ++q) x[q] = std::pow(se[q], inverseBk[J[vg[q]]]);
   for (int q = 0; q < m; ++q) x[q] = std::pow(1 - x[q], Bk[J[vg[q]]]);
   for (int q = 0; q < m; ++q) {
     const int l = J[vg[q]];
