@@ -120,10 +120,12 @@ bool TSimulator::CalculateLiquidFlow() {
   }
   // The ice formed by the last heat step leaves the liquid water exactly, whatever the
   // step length then was.
-  for (int i = 1; i <= n; ++i) {
-    SW[i] -= IceFormed[i] / DT;
-    IceFormed[i] = 0;
-  }
+  // Only the heat step forms ice.
+  if (c_.Heat)
+    for (int i = 1; i <= n; ++i) {
+      SW[i] -= IceFormed[i] / DT;
+      IceFormed[i] = 0;
+    }
 
   SurfaceFlux();
   if (c_.ObsPtIrg > 0) AutomaticIrrigation();

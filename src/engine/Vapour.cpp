@@ -2,6 +2,7 @@
 // gradient of saturated vapour density (with the enhancement factor).
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/Simulator.h"
 #include "materials/Soil.h"
@@ -45,14 +46,21 @@ void TSimulator::CalculateVaporMovement(int n) {
         std::fabs(c_.Z[i] - c_.Z_slice) < 0.05)
       DV[i] = 0;
   }
-  for (int i = 1; i <= n - 1; ++i) {
-    const double a = DZ[i], b = DZ[i + 1];
-    auto face = [&](const NodeArray& f) { return (a * f[i + 1] + f[i] * b) / (a + b); };
-    QV[i] = -face(DV) *
-            ((PW[i + 1] - PW[i]) * face(CV) / (4712 * TB[i]) +
-             face(RH) * face(EN) * (CVSat[i + 1] - CVSat[i])) /
-            (grid.Z_C[i + 1] - grid.Z_C[i]);
-  }
+  // Without heat the enhancement factor is 1 at every node, and so exactly at every face.
+  auto faceFluxes = [&](auto enhanced) {
+    for (int i = 1; i <= n - 1; ++i) {
+      const double a = DZ[i], b = DZ[i + 1];
+      auto face = [&](const NodeArray& f) { return (a * f[i + 1] + f[i] * b) / (a + b); };
+      QV[i] = -face(DV) *
+              ((PW[i + 1] - PW[i]) * face(CV) / (4712 * TB[i]) +
+               face(RH) * (enhanced ? face(EN) : 1.0) * (CVSat[i + 1] - CVSat[i])) /
+              (grid.Z_C[i + 1] - grid.Z_C[i]);
+    }
+  };
+  if (c_.Heat)
+    faceFluxes(std::true_type{});
+  else
+    faceFluxes(std::false_type{});
   QV[n] = 0;
   for (int i = 1; i <= n; ++i) SW[i] = -(QV[i] - QV[i - 1]) / DZ[i];
 }
