@@ -8,20 +8,6 @@
 
 namespace tavro {
 
-void TSimulator::EliminateTheCoefficientMatrix() {
-  const int n = N;
-  for (int i = 1; i <= n - 1; ++i) {
-    const double f = ATH[i + 1] / BTH[i];
-    BTH[i + 1] -= f * CTH[i];
-    DTH[i + 1] -= f * DTH[i];
-  }
-}
-
-void TSimulator::SolveTheCoefficientMatrix() {
-  EliminateTheCoefficientMatrix();
-  BackSubstitute([](int) {});
-}
-
 void TSimulator::SetScanningCurve(int l, int i, bool towardDrying) {
   const double ws = soil_.Wsat[l], wr = soil_.Wr[l], zeta = soil_.Zeta[l];
   if (towardDrying) {
@@ -118,9 +104,8 @@ bool TSimulator::CalculateLiquidFlow() {
     CumTr += DT * Tr;
     CumTrP += DT * TrP;
   }
-  // The ice formed by the last heat step leaves the liquid water exactly, whatever the
-  // step length then was.
-  // Only the heat step forms ice.
+  // The ice formed by the last heat step (only that step forms ice) leaves the liquid water
+  // exactly, whatever the step length then was.
   if (c_.Heat)
     for (int i = 1; i <= n; ++i) {
       SW[i] -= IceFormed[i] / DT;

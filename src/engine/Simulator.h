@@ -164,9 +164,9 @@ class TSimulator {
   void CalculateSoluteMovement();
   void CalculateHeatMovement();
   void CalculateHeatMovementInSnow() {}  // no snow pack is built
-  void SolveTheCoefficientMatrix();
-  void EliminateTheCoefficientMatrix();
-  // row(i) fills row i (ATH[i], BTH[i], CTH[i], DTH[i]; it may also fill ATH[i + 1]); the row
+
+  // Tridiagonal systems, ATH below the diagonal BTH, CTH above it and DTH on the right, solved
+  // into X by the Thomas algorithm. row(i) fills row i (ATH[i], BTH[i], CTH[i], DTH[i]; it may also fill ATH[i + 1]); the row
   // is eliminated at once, so that filling the next row overlaps the division chain.
   template <class Row>
   void AssembleAndEliminate(Row&& row) {
@@ -190,6 +190,7 @@ class TSimulator {
       solved(i);
     }
   }
+
   void SetScanningCurve(int l, int i, bool towardDrying);
 
   // Fills target[1..N+1] from a measured or earlier-simulated profile (depth, value) file.
