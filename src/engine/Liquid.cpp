@@ -146,7 +146,8 @@ bool TSimulator::CalculateLiquidFlow() {
       }
       K[i] = std::min(K[i], soil_.Ksat[L[i]] * c_.T_unit);
     }
-    for (int i = 1; i <= n + 1; ++i) {
+    // Without salt the density ratio stays 1 (cm/cm).
+    for (int i = 1; c_.Solute && i <= n + 1; ++i) {
       if (C[i] <= 20) {
         RHO[i] = 1;
       } else {

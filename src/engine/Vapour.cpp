@@ -18,11 +18,12 @@ double TSimulator::EnhancementFactor(double s, int l) {
 
 void TSimulator::CalculateVaporMovement(int n) {
   const auto& DZ = c_.DZ;
+  const bool salt = c_.Solute;  // without salt the osmotic head is -0 cm, and PW is P
   for (int i = 1; i <= n; ++i) {
     const double ci = C[i];
-    const double osmotic =
-        -10.2 * 8.314 * (NumIon * ci / MWeight) * (A_OC * ci * ci + B_OC * ci + C_OC) * T[i];
-    PW[i] = P[i] + osmotic;
+    PW[i] = salt ? P[i] + -10.2 * 8.314 * (NumIon * ci / MWeight) *
+                              (A_OC * ci * ci + B_OC * ci + C_OC) * T[i]
+                 : P[i];
     // A node whose head and temperature did not change keeps its humidity.
     if (PW[i] != RHMemo[i].pw || T[i] != RHMemo[i].t) {
       RH[i] = PW[i] >= -10000 ? std::exp(PW[i] / (4697 * T[i])) : 1 + PW[i] / (4697 * T[i]);
