@@ -63,12 +63,19 @@ void TSimulator::NodeConductivities(int last) {
 
 // The same for the retention curve of node i at head h (cm): its scanning curve, branch and
 // temperature decide the value together with h.
+bool TSimulator::RetentionKept(const RetentionMemo& m, int i, double h) const {
+  return h == m.h && T[i] == m.t && Wsat_A[i] == m.ws && Zeta_A[i] == m.zeta &&
+         Wr_A[i] == m.wr && Drying[i] == m.drying;
+}
+
+TSimulator::RetentionMemo TSimulator::RetentionKey(int i, double h, double value) const {
+  return {h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], Drying[i], value};
+}
+
 template <TSimulator::RetentionFunction f>
 double TSimulator::NodeRetention(int i, double h, RetentionMemo& m) {
-  if (h != m.h || T[i] != m.t || Wsat_A[i] != m.ws || Zeta_A[i] != m.zeta || Wr_A[i] != m.wr ||
-      Drying[i] != m.drying)
-    m = {h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], Drying[i],
-         (soil_.*f)(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i])};
+  if (!RetentionKept(m, i, h))
+    m = RetentionKey(i, h, (soil_.*f)(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i]));
   return m.value;
 }
 
@@ -76,8 +83,20 @@ double TSimulator::NodeCapacity(int i, double h) {
   return NodeRetention<&TSoil::Water_Capacity>(i, h, CapacityMemo[i]);
 }
 
+// Without heat the next capacity is asked at this same head and temperature (in the next
+// iteration, or at the start of the next step), so it is worked out here with the shared
+// logarithm and kept for then.
 double TSimulator::NodeContent(int i, double h) {
-  return NodeRetention<&TSoil::Water_Content>(i, h, ContentMemo[i]);
+  RetentionMemo& m = ContentMemo[i];
+  if (c_.Heat || c_.IterationScheme == 1) return NodeRetention<&TSoil::Water_Content>(i, h, m);
+  if (!RetentionKept(m, i, h)) {
+    double content, capacity;
+    soil_.Retention(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i], content,
+                    capacity);
+    m = RetentionKey(i, h, content);
+    CapacityMemo[i] = RetentionKey(i, h, capacity);
+  }
+  return m.value;
 }
 
 bool TSimulator::CalculateLiquidFlow() {

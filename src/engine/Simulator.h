@@ -239,6 +239,8 @@ class TSimulator {
   bool LowerBoundary();
   void NodeConductivities(int last);  // NodeK[1..last]
   using RetentionFunction = double (TSoil::*)(double, double, double, double, double, int, bool);
+  bool RetentionKept(const RetentionMemo& m, int i, double h) const;
+  RetentionMemo RetentionKey(int i, double h, double value) const;
   template <RetentionFunction f>
   double NodeRetention(int i, double h, RetentionMemo& m);
   double NodeCapacity(int i, double h);  // dθ/dh (1/cm)

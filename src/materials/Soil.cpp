@@ -153,6 +153,19 @@ inline int SegmentIndex(double lnP) {
 }
 }  // namespace
 
+// The tables' relative water content and its slope (1/cm) at suction psi = exp(lnP) (cm).
+double TSoil::SegmentRelative(int b, int J, double lnP) const {
+  const int k = SegmentIndex(lnP);
+  const auto& w = WSeg[b];
+  const double S = ((LnPSeg[k + 1] - lnP) * w[k] + (lnP - LnPSeg[k]) * w[k + 1]) / SegStep;
+  return RF[J] == 1 ? S / Wsat[J] : S;
+}
+
+double TSoil::SegmentCapacity(int b, int J, double lnP, double psi) const {
+  const double dS = Slope[b][SegmentIndex(lnP)] / psi;
+  return RF[J] == 1 ? dS / Wsat[J] : dS;
+}
+
 double TSoil::Water_Content(double P, double T, double WSAT_, double ZETA, double WR_, int J,
                             bool DRYING) {
   if (Segments && !Prepared[J]) PrepareSegments(J, ZETA);
@@ -160,16 +173,7 @@ double TSoil::Water_Content(double P, double T, double WSAT_, double ZETA, doubl
   if (h >= -1) return h * CWsat + WSAT_;
   const int b = DRYING ? J : -J;
   const double psi = -h;
-  double S;
-  if (Segments) {
-    const double lnP = std::log(psi);
-    const int k = SegmentIndex(lnP);
-    const auto& w = WSeg[b];
-    S = ((LnPSeg[k + 1] - lnP) * w[k] + (lnP - LnPSeg[k]) * w[k + 1]) / SegStep;
-    if (RF[J] == 1) S /= Wsat[J];
-  } else {
-    S = Relative(psi, J, b, ZETA);
-  }
+  const double S = Segments ? SegmentRelative(b, J, std::log(psi)) : Relative(psi, J, b, ZETA);
   return DRYING ? Wr[J] + (WSAT_ - Wr[J]) * S : WR_ + (Wsat[J] - WR_) * S;
 }
 
@@ -181,15 +185,28 @@ double TSoil::Water_Capacity(double P, double T, double WSAT_, double ZETA, doub
   if (h >= -1) return CWsat * fT;
   const int b = DRYING ? J : -J;
   const double psi = -h;
-  double dS;
-  if (Segments) {
-    dS = Slope[b][SegmentIndex(std::log(psi))] / psi;
-    if (RF[J] == 1) dS /= Wsat[J];
-  } else {
-    dS = RelativeCapacity(psi, J, b, ZETA);
-  }
+  const double dS =
+      Segments ? SegmentCapacity(b, J, std::log(psi), psi) : RelativeCapacity(psi, J, b, ZETA);
   const double C = DRYING ? (WSAT_ - Wr[J]) * dS : (Wsat[J] - WR_) * dS;
   return C * fT;
+}
+
+void TSoil::Retention(double P, double T, double WSAT_, double ZETA, double WR_, int J,
+                      bool DRYING, double& content, double& capacity) {
+  if (Segments && !Prepared[J]) PrepareSegments(J, ZETA);
+  const double fT = Mode == 2 ? 1.0 : 1 + 0.0068 * (T - Tref[J]);
+  const double h = P * fT;  // P itself when fT is 1
+  if (!Segments || h >= -1) {
+    content = Water_Content(P, T, WSAT_, ZETA, WR_, J, DRYING);
+    capacity = Water_Capacity(P, T, WSAT_, ZETA, WR_, J, DRYING);
+    return;
+  }
+  const int b = DRYING ? J : -J;
+  const double psi = -h;
+  const double lnP = std::log(psi);
+  const double S = SegmentRelative(b, J, lnP), dS = SegmentCapacity(b, J, lnP, psi);
+  content = DRYING ? Wr[J] + (WSAT_ - Wr[J]) * S : WR_ + (Wsat[J] - WR_) * S;
+  capacity = (DRYING ? (WSAT_ - Wr[J]) * dS : (Wsat[J] - WR_) * dS) * fT;
 }
 
 double TSoil::Pressure_Head(double W, double T, double WSAT_, double ZETA, double WR_, int J,

@@ -68,7 +68,13 @@ class TSoil : public SoilLayerParameters {
                         bool DRYING);  // 1/cm
   double Pressure_Head(double W, double T, double WSAT_, double ZETA, double WR_, int J,
                        bool DRYING);
+  // Water_Content and Water_Capacity at the same head, with the same values, sharing the
+  // logarithm of the suction.
+  void Retention(double P, double T, double WSAT_, double ZETA, double WR_, int J, bool DRYING,
+                 double& content, double& capacity);
   void PrepareSegments(int J, double ZETA);
+  double SegmentRelative(int b, int J, double lnP) const;
+  double SegmentCapacity(int b, int J, double lnP, double psi) const;
 
   // Conductivity in cm per case time unit.
   double HydraulicConductivity(double W, double T, int J) const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "SoilTestSoils.h"
 #include "materials/Soil.h"
@@ -100,6 +102,32 @@ TEST_F(ConductivityTest, WaterContentAtGivenKInvertsConductivity) {
       EXPECT_NEAR(soil.Water_Content_at_given_K(K(w), 1), w, (ths - 0.01) / std::pow(2, N))
           << "model " << m.kf << " w " << w;
     }
+  }
+}
+
+// A batch over mixed layers and models gives each entry's single value bit for bit: every
+// model, the cut-off, below the residual content, above saturation.
+TEST_F(ConductivityTest, BatchEqualsSingleEvaluations) {
+  for (int l = 2; l <= 5; ++l) test::SetBimodal(soil, l);
+  for (int l = 1; l <= 5; ++l) {
+    const auto& m = kModels[l - 1];
+    soil.KF[l] = static_cast<std::int8_t>(m.kf);
+    soil.Ak[l] = m.a;
+    soil.Bk[l] = m.b;
+    soil.Ck[l] = m.c;
+  }
+  std::vector<double> w;
+  std::vector<int> layer;
+  for (int l = 1; l <= 5; ++l)
+    for (double x : {0.005, 0.008, 0.05, 0.0781, 0.2, 0.35, 0.43, 0.5}) {
+      w.push_back(x);
+      layer.push_back(l);
+    }
+  std::vector<double> k(w.size());
+  soil.IsothermalConductivities(static_cast<int>(w.size()), w.data(), layer.data(), k.data());
+  for (size_t j = 0; j < w.size(); ++j) {
+    const double single = soil.IsothermalConductivity(w[j], layer[j]);
+    EXPECT_EQ(std::memcmp(&k[j], &single, sizeof single), 0) << layer[j] << " " << w[j];
   }
 }
 

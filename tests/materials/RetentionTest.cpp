@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "SoilTestSoils.h"
 #include "materials/Soil.h"
@@ -192,6 +193,27 @@ TEST_F(RetentionTest, LookUpsAtAndBeyondTheTableEndExtendTheLastInterval) {
     const double expected = w140 + (w140 - w139) * std::log(2.0) / TSoil::SegStep;
     EXPECT_NEAR(WC(-2e7, j), expected, 1e-9);
     EXPECT_TRUE(std::isfinite(Cap(-2e7, j)));
+  }
+}
+
+// The shared evaluation gives the single functions' values bit for bit: wet end, table range,
+// beyond the table, both branches, both models, a scanning curve, with and without the
+// temperature factor.
+TEST_F(RetentionTest, SharedEvaluationEqualsTheSingleFunctions) {
+  for (int mode : {1, 2}) {
+    soil.Mode = mode;
+    for (int j : {1, 2})
+      for (bool drying : {true, false})
+        for (double h : {0.0, -0.5, -1.0, -1.0000001, -3.7, -150.0, -2.2e4, -1e7, -3e9})
+          for (double t : {soil.Tref[j], 278.15}) {
+            const double ws = 0.97 * soil.Wsat[j], wr = soil.Wr[j] + 0.01;
+            double content = 0, capacity = 0;
+            soil.Retention(h, t, ws, soil.Zeta[j], wr, j, drying, content, capacity);
+            const double c1 = soil.Water_Content(h, t, ws, soil.Zeta[j], wr, j, drying);
+            const double c2 = soil.Water_Capacity(h, t, ws, soil.Zeta[j], wr, j, drying);
+            EXPECT_EQ(std::memcmp(&content, &c1, sizeof c1), 0) << mode << j << drying << h;
+            EXPECT_EQ(std::memcmp(&capacity, &c2, sizeof c2), 0) << mode << j << drying << h;
+          }
   }
 }
 
