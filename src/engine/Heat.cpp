@@ -71,8 +71,6 @@ void TSimulator::CalculateHeatMovement() {
   H[n + 1] = (zeroGradient ? T[n] : c_.TBot) * CHNew[n + 1];
 
   // Row 1 reads H[0] = 0: nothing is conducted or carried across the surface node.
-  // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
-  // temperature, so that upward flow brings no foreign heat.
   double g = 2 * KH[0] / (Z[1] - Z[-1]);  // conductance of the face above the row (J/cm2/K)
   AssembleAndEliminate([&](int i) {
     const double gm = g;
@@ -86,6 +84,8 @@ void TSimulator::CalculateHeatMovement() {
     CTH[i] = 0.6 * ci / (DZ[i] * CHNew[i + 1]);
     DTH[i] = (0.4 * bi / (DZ[i] * CH[i]) - 1 / DT) * H[i] - 0.4 * am / (DZ[i] * CH[i - 1]) * H[i - 1] -
              0.4 * ci / (DZ[i] * CH[i + 1]) * H[i + 1] - SH[i];
+    // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
+    // temperature, so that upward flow brings no foreign heat.
     if (i == n) DTH[n] -= CTH[n] * H[n + 1];
   });
   if (c_.ABC_type == 1) QH[0] = 200 * (c_.TIni - T[1]) * CH[0] * DZ[1];
