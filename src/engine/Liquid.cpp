@@ -5,6 +5,7 @@
 #include "engine/Simulator.h"
 #include "materials/Plant.h"
 #include "materials/Soil.h"
+#include "util/Power.h"
 
 namespace tavro {
 
@@ -59,6 +60,20 @@ void TSimulator::NodeConductivities(int last) {
     }
     NodeK[i] = SaltFactor[i] * (m.k * m.factor);
   }
+}
+
+// Salt lowers the conductivity by 1 / (1 + 0.0029 (C / 10)^1.77) above C = 1 (C in g/l); the
+// concentration stays put during the water step. The powers are taken together.
+void TSimulator::SaltFactors(int last) {
+  int count = 0;
+  for (int i = 1; i <= last; ++i) {
+    SaltFactor[i] = 1.0;
+    if (C[i] <= 1) continue;
+    KBatchNode[count] = i;
+    KBatchW[count++] = 0.1 * C[i];
+  }
+  PowEach(count, KBatchW.data(), 1.77, KBatchK.data());
+  for (int j = 0; j < count; ++j) SaltFactor[KBatchNode[j]] = 1 / (1 + 0.0029 * KBatchK[j]);
 }
 
 // The same for the retention curve of node i at head h (cm): its scanning curve, branch and
@@ -142,10 +157,7 @@ bool TSimulator::CalculateLiquidFlow() {
   }
   WTent[n + 1] = W[n + 1];
   Iteration = scheme == 0 ? 20 : scheme == 1 ? 19 : 0;
-  // Salt lowers the conductivity; the concentration stays put during the water step.
-  if (c_.InterHyCon != 2)
-    for (int i = 1; i <= n + 1; ++i)
-      SaltFactor[i] = C[i] <= 1 ? 1.0 : 1 / (1 + 0.0029 * std::pow(0.1 * C[i], 1.77));
+  if (c_.InterHyCon != 2) SaltFactors(n + 1);
 
   double maxDiffW = 0;
   do {

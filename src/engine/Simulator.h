@@ -94,7 +94,8 @@ class TSimulator {
     double t, factor;  // temperature (K) and its viscosity factor
   };
   OffsetArray<ConductivityMemo, 0, MaxNode> KMemo;
-  std::array<int, MaxNode + 1> KBatchNode{}, KBatchLayer{};  // nodes whose conductivity changed
+  // Nodes worked out together: those whose conductivity changed, or whose salt factor is taken.
+  std::array<int, MaxNode + 1> KBatchNode{}, KBatchLayer{};
   std::array<double, MaxNode + 1> KBatchW{}, KBatchK{};
   struct RetentionMemo {
     double h, t, ws, zeta, wr;  // head (cm), temperature (K), scanning curve
@@ -238,6 +239,7 @@ class TSimulator {
   void SurfaceInput();
   bool LowerBoundary();
   void NodeConductivities(int last);  // NodeK[1..last]
+  void SaltFactors(int last);         // SaltFactor[1..last]
   using RetentionFunction = double (TSoil::*)(double, double, double, double, double, int, bool);
   bool RetentionKept(const RetentionMemo& m, int i, double h) const;
   RetentionMemo RetentionKey(int i, double h, double value) const;

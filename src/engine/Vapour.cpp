@@ -6,6 +6,7 @@
 
 #include "engine/Simulator.h"
 #include "materials/Soil.h"
+#include "util/Power.h"
 
 namespace tavro {
 
@@ -32,10 +33,12 @@ void TSimulator::CalculateVaporMovement(int n) {
     if (c_.Heat || Time_ == 0) CVSat[i] = 0.0020093 + 2.704e-8 * T[i] * T[i] - 1.4722e-5 * T[i];
     CV[i] = RH[i] * CVSat[i];
   }
-  // The temperature factor only changes when heat moves; the powers in a loop of their own
-  // overlap each other.
-  if (c_.Heat || Time_ == 0)
-    for (int i = 1; i <= n; ++i) DVTemperature[i] = std::pow(T[i] / 273.2, 1.75);
+  // The temperature factor (T / 273.2 K)^1.75 only changes when heat moves; its powers are
+  // taken together.
+  if (c_.Heat || Time_ == 0) {
+    for (int i = 1; i <= n; ++i) DVTemperature[i] = T[i] / 273.2;
+    PowEach(n, &DVTemperature[1], 1.75, &DVTemperature[1]);
+  }
   // Every node 1..n, since the face average at face n-1 reads node n.
   for (int i = 1; i <= n; ++i) {
     const int l = c_.L[i];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "case/Case.h"
+#include "util/Power.h"
 
 namespace tavro {
 
@@ -281,7 +282,7 @@ double TSoil::IsothermalConductivity(double W, int J) const {
 void TSoil::IsothermalConductivities(int count, const double* W, const int* J,
                                      double* K) const {
   std::array<int, MaxBatch> vg;  // entries that need the three van Genuchten-Mualem powers
-  std::array<double, MaxBatch> se, x;
+  std::array<double, MaxBatch> se, x, y, sa;
   int m = 0;
   for (int j = 0; j < count; ++j) {
     const int l = J[j];
@@ -295,14 +296,23 @@ void TSoil::IsothermalConductivities(int count, const double* W, const int* J,
     vg[m] = j;
     se[m++] = Se;
   }
+  if (m == 0) return;
   PerLayer inverseBk;
   for (int l = PerLayer::lo; l <= PerLayer::hi; ++l) inverseBk[l] = 1 / Bk[l];
-  for (int q = 0; q < m; ++q) x[q] = std::pow(se[q], inverseBk[J[vg[q]]]);
-  for (int q = 0; q < m; ++q) x[q] = std::pow(1 - x[q], Bk[J[vg[q]]]);
+  // K = Ks Se^a (1 - (1 - Se^(1/b))^b)^2, one power at a time over all entries.
+  for (int q = 0; q < m; ++q) y[q] = inverseBk[J[vg[q]]];
+  PowEach(m, se.data(), y.data(), x.data());
+  for (int q = 0; q < m; ++q) {
+    x[q] = 1 - x[q];
+    y[q] = Bk[J[vg[q]]];
+  }
+  PowEach(m, x.data(), y.data(), x.data());
+  for (int q = 0; q < m; ++q) y[q] = Ak[J[vg[q]]];
+  PowEach(m, se.data(), y.data(), sa.data());
   for (int q = 0; q < m; ++q) {
     const int l = J[vg[q]];
     const double t = 1 - x[q];
-    const double k = Ksat[l] * std::pow(se[q], Ak[l]) * t * t;
+    const double k = Ksat[l] * sa[q] * t * t;
     K[vg[q]] = k * T_unit;
   }
 }
