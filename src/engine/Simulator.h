@@ -167,27 +167,31 @@ class TSimulator {
   void CalculateHeatMovementInSnow() {}  // no snow pack is built
 
   // Tridiagonal systems, ATH below the diagonal BTH, CTH above it and DTH on the right, solved
-  // into X by the Thomas algorithm. row(i) fills row i (ATH[i], BTH[i], CTH[i], DTH[i]; it may also fill ATH[i + 1]); the row
-  // is eliminated at once, so that filling the next row overlaps the division chain.
+  // into X by the Thomas algorithm. row(i) fills row i (ATH[i], BTH[i], CTH[i], DTH[i]; it may
+  // also fill ATH[i + 1]); the row is eliminated at once, so that filling the next row
+  // overlaps the division chain. The chain's values stay in registers: a store and reload
+  // would lengthen every link.
   template <class Row>
   void AssembleAndEliminate(Row&& row) {
     const int n = N;
     row(1);
+    double b = BTH[1], d = DTH[1];
     for (int i = 2; i <= n; ++i) {
+      const double c = CTH[i - 1];
       row(i);
-      const double f = ATH[i] / BTH[i - 1];
-      BTH[i] -= f * CTH[i - 1];
-      DTH[i] -= f * DTH[i - 1];
+      const double f = ATH[i] / b;
+      BTH[i] = b = BTH[i] - f * c;
+      DTH[i] = d = DTH[i] - f * d;
     }
   }
   // Back substitution from node N up; solved(i) runs as soon as X[i] is known.
   template <class Solved>
   void BackSubstitute(Solved&& solved) {
     const int n = N;
-    X[n] = DTH[n] / BTH[n];
+    double x = X[n] = DTH[n] / BTH[n];
     solved(n);
     for (int i = n - 1; i >= 1; --i) {
-      X[i] = (DTH[i] - CTH[i] * X[i + 1]) / BTH[i];
+      X[i] = x = (DTH[i] - CTH[i] * x) / BTH[i];
       solved(i);
     }
   }

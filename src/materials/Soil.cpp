@@ -145,14 +145,22 @@ void TSoil::PrepareSegments(int J, double ZETA) {
   Segments = true;
 }
 
-namespace {
 // Interval of the tables holding ln psi. Suctions at and beyond 10^7 cm (and NaN) use the
 // last interval, extended.
-inline int SegmentIndex(double lnP) {
-  const double q = lnP / TSoil::SegStep;
-  return q < TSoil::NumSeg - 1 ? static_cast<int>(q) : TSoil::NumSeg - 1;
+int TSoil::SegmentIndex(double lnP) {
+  // The product with the reciprocal is off the quotient by a few units in the last place,
+  // so it names the same interval wherever it lies clear of a table point; it spares a
+  // division on the way to every water content and capacity.
+  constexpr double perStep = 1 / SegStep;
+  const double fast = lnP * perStep;
+  if (fast >= 0 && fast < NumSeg - 1) {
+    const int k = static_cast<int>(fast);
+    const double part = fast - k;
+    if (part > 1e-9 && part < 1 - 1e-9) return k;
+  }
+  const double q = lnP / SegStep;
+  return q < NumSeg - 1 ? static_cast<int>(q) : NumSeg - 1;
 }
-}  // namespace
 
 // The tables' relative water content and its slope (1/cm) at suction psi = exp(lnP) (cm).
 double TSoil::SegmentRelative(int b, int J, double lnP) const {

@@ -73,6 +73,9 @@ class TSoil : public SoilLayerParameters {
   void Retention(double P, double T, double WSAT_, double ZETA, double WR_, int J, bool DRYING,
                  double& content, double& capacity);
   void PrepareSegments(int J, double ZETA);
+  // Interval of the tables for ln psi: the whole part of lnP / SegStep, at most NumSeg - 1
+  // (also for NaN).
+  static int SegmentIndex(double lnP);
   double SegmentRelative(int b, int J, double lnP) const;
   double SegmentCapacity(int b, int J, double lnP, double psi) const;
 

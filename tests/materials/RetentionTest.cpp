@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "SoilTestSoils.h"
 #include "materials/Soil.h"
@@ -215,6 +218,38 @@ TEST_F(RetentionTest, SharedEvaluationEqualsTheSingleFunctions) {
             EXPECT_EQ(std::memcmp(&capacity, &c2, sizeof c2), 0) << mode << j << drying << h;
           }
   }
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// The interval of the tables is the whole part of lnP / SegStep, also at the table points
+// themselves and a few units in the last place around them, where a product with the
+// reciprocal could round to the other side; and past both ends and for NaN.
+TEST(SegmentIndexTest, IsTheWholePartOfTheQuotient) {
+  auto quotient = [](double lnP) {
+    const double q = lnP / TSoil::SegStep;
+    return q < TSoil::NumSeg - 1 ? static_cast<int>(q) : TSoil::NumSeg - 1;
+  };
+  std::vector<double> points{0.0, 1e-300, 1e-12, 16.118, 40.0, 1e300, NAN,
+                             std::numeric_limits<double>::infinity()};
+  for (int k = 0; k <= TSoil::NumSeg + 1; ++k)
+    for (double base : {k * TSoil::SegStep, k * 0.05 * std::log(10.0)}) {
+      double below = base, above = base;
+      for (int ulp = 0; ulp < 4; ++ulp) {
+        points.push_back(below);
+        points.push_back(above);
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, 1e9);
+      }
+    }
+  std::mt19937_64 g(7);
+  std::uniform_real_distribution<double> u(0, 17);
+  for (int q = 0; q < 100000; ++q) points.push_back(u(g));
+  for (double lnP : points) EXPECT_EQ(TSoil::SegmentIndex(lnP), quotient(lnP)) << lnP;
 }
 
 }  // namespace
