@@ -18,6 +18,13 @@ double TSimulator::ThermalConductivity(double s, int l) {
 }
 
 void TSimulator::CalculateHeatMovement() {
+  HeatRows();
+  Eliminate(Shared());
+  BackSubstitute(Shared(), [&](int i, double h) { HeatSolved(i, h); });
+  HeatBudget();
+}
+
+void TSimulator::HeatRows() {
   const int n = N;
   const auto& Z = c_.Z;
   const auto& DZ = c_.DZ;
@@ -71,10 +78,11 @@ void TSimulator::CalculateHeatMovement() {
   H[n + 1] = (zeroGradient ? T[n] : c_.TBot) * CHNew[n + 1];
 
   // Row 1 reads H[0] = 0: nothing is conducted or carried across the surface node.
-  double g = 2 * KH[0] / (Z[1] - Z[-1]);  // conductance of the face above the row (J/cm2/K)
-  AssembleAndEliminate([&](int i) {
-    const double gm = g;
-    const double gp = g = 2 * KH[i] / (Z[i + 1] - Z[i - 1]);
+  // Conductance of the face below each node (J/cm2/K per time unit).
+  auto& g = FaceConductance;
+  for (int i = 0; i <= n; ++i) g[i] = 2 * KH[i] / (Z[i + 1] - Z[i - 1]);
+  for (int i = 1; i <= n; ++i) {
+    const double gm = g[i - 1], gp = g[i];
     const double ai = gp + 4.18 * QL[i] * PI[i];
     const double ci = gp - 4.18 * QL[i] * (1 - PI[i]);
     const double bi = 4.18 * QL[i] * PI[i] + gm + gp - 4.18 * QL[i - 1] * (1 - PI[i - 1]);
@@ -84,21 +92,17 @@ void TSimulator::CalculateHeatMovement() {
     CTH[i] = 0.6 * ci / (DZ[i] * CHNew[i + 1]);
     DTH[i] = (0.4 * bi / (DZ[i] * CH[i]) - 1 / DT) * H[i] - 0.4 * am / (DZ[i] * CH[i - 1]) * H[i - 1] -
              0.4 * ci / (DZ[i] * CH[i + 1]) * H[i + 1] - SH[i];
-    // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
-    // temperature, so that upward flow brings no foreign heat.
-    if (i == n) DTH[n] -= CTH[n] * H[n + 1];
-  });
+  }
+  // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
+  // temperature, so that upward flow brings no foreign heat.
+  DTH[n] -= CTH[n] * H[n + 1];
   if (c_.ABC_type == 1) QH[0] = 200 * (c_.TIni - T[1]) * CH[0] * DZ[1];
+}
 
-  BackSubstitute([&](int i) {
-    H[i] = X[i];
-    const double tNew = H[i] / CHNew[i];
-    CH[i] = CHNew[i];
-    MaxChangeT = std::max(MaxChangeT, std::fabs(tNew - T[i]));
-    P[i] *= 1 + 0.0068 * (T[i] - tNew);  // matric head follows temperature
-    POld[i] = P[i];
-    T[i] = tNew;
-  });
+void TSimulator::HeatBudget() {
+  const int n = N;
+  const auto& DZ = c_.DZ;
+  const bool zeroGradient = c_.H_L_BC_type == 2;
   if (zeroGradient) T[n + 1] = T[n];
   for (int i = 1; i <= n; ++i)
     TB[i] = (DZ[i] * T[i + 1] + T[i] * DZ[i + 1]) / (DZ[i] + DZ[i + 1]);

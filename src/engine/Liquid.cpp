@@ -205,7 +205,7 @@ bool TSimulator::CalculateLiquidFlow() {
 
     const double m = (scheme == 2 && Iteration > 1) ? 1.0 : 0.0;
     K[0] = 0;
-    AssembleAndEliminate([&](int i) {
+    AssembleAndEliminate(Shared(), [&](int i) {
       if (capacityInRow) CW[i] = NodeCapacity(i, P[i]);
       const double dm = GridDm[i], dp = GridDp[i];
       U[i] = m * (WTent[i] - W[i]) / DT + (K[i] * RHO[i] - K[i - 1] * RHO[i - 1]) * Gravity / DZ[i] -
@@ -221,9 +221,9 @@ bool TSimulator::CalculateLiquidFlow() {
     maxDiffW = 0;
     // Each node's water content is worked out as soon as its head is known: that work fills
     // the wait on the divisions of the back substitution.
-    BackSubstitute([&](int i) {
-      if (X[i] > -1e10 && X[i] < 100)
-        P[i] = X[i];
+    BackSubstitute(Shared(), [&](int i, double x) {
+      if (x > -1e10 && x < 100)
+        P[i] = x;
       else
         ++summary_.refusedHeads;
       const double theta = NodeContent(i, P[i]);

@@ -310,10 +310,16 @@ RunSummary TSimulator::Simulate() {
     }
     try {
       auto clock = std::chrono::steady_clock::now();
-      auto lap = [&](int process) {  // wall time of each process, for the run summary
+      // Wall time of each process, for the run summary; processes solved together share it.
+      auto lap = [&](int process, int alongside = -1) {
         const auto now = std::chrono::steady_clock::now();
-        summary_.processSeconds[static_cast<size_t>(process)] +=
-            std::chrono::duration<double>(now - clock).count();
+        const double seconds = std::chrono::duration<double>(now - clock).count();
+        if (alongside < 0) {
+          summary_.processSeconds[static_cast<size_t>(process)] += seconds;
+        } else {
+          summary_.processSeconds[static_cast<size_t>(process)] += seconds / 2;
+          summary_.processSeconds[static_cast<size_t>(alongside)] += seconds / 2;
+        }
         clock = now;
       };
       if (c_.Water) {
@@ -326,14 +332,20 @@ RunSummary TSimulator::Simulate() {
         lap(2);
         if (!liquidOk) break;
       }
-      if (c_.Solute) {
-        CalculateSoluteMovement();
-        lap(3);
-      }
-      if (c_.Heat) {
-        CalculateHeatMovement();
+      if (c_.Solute && c_.Heat && c_.CRWM == 0) {
+        CalculateSoluteAndHeatMovement();
         CalculateHeatMovementInSnow();
-        lap(4);
+        lap(3, 4);
+      } else {
+        if (c_.Solute) {
+          CalculateSoluteMovement();
+          lap(3);
+        }
+        if (c_.Heat) {
+          CalculateHeatMovement();
+          CalculateHeatMovementInSnow();
+          lap(4);
+        }
       }
     } catch (const std::exception& e) {
       // A failed step ends the run, which still writes what it has.

@@ -2,7 +2,9 @@
 // Units: cm, the case's time unit, K, volume fractions; fluxes positive downwards.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -86,6 +88,8 @@ class TSimulator {
   NodeArray W, WOld, WOldS, WTent, WB, WBOld, WIce, P, POld, PW, CW, K, RHO, QL, QV, SW, Swp, Swr,
       SWI, NRD, Alpha_W, Wsat_A, Zeta_A, Wr_A, T, TB, CH, H, C, M, CRYSTL, CV, CVSat, RH, EN, DV,
       ATH, BTH, CTH, DTH, X, U, NodeK, SaltFactor, DVTemperature;
+  NodeArray ATS, BTS, CTS, DTS, XS;  // the salt's system when solved beside the heat's
+  NodeArray FaceConductance;         // of the heat or salt rows being filled
   // Products of the grid the water equation divides by, the same in every iteration (cm2).
   NodeArray GridDm, GridDp, GridDa;
   NodeFlags Drying, Drying_;
@@ -166,35 +170,104 @@ class TSimulator {
   void CalculateHeatMovement();
   void CalculateHeatMovementInSnow() {}  // no snow pack is built
 
-  // Tridiagonal systems, ATH below the diagonal BTH, CTH above it and DTH on the right, solved
-  // into X by the Thomas algorithm. row(i) fills row i (ATH[i], BTH[i], CTH[i], DTH[i]; it may
-  // also fill ATH[i + 1]); the row is eliminated at once, so that filling the next row
-  // overlaps the division chain. The chain's values stay in registers: a store and reload
-  // would lengthen every link.
+  // A tridiagonal system: a below the diagonal b, c above it and d on the right, solved into x
+  // by the Thomas algorithm. The water and heat steps share ATH, BTH, CTH, DTH and X; the salt
+  // takes them too, unless it is solved beside the heat in ATS, BTS, CTS, DTS and XS.
+  struct System {
+    NodeArray &a, &b, &c, &d, &x;
+  };
+  System Shared() { return {ATH, BTH, CTH, DTH, X}; }
+  System Beside() { return {ATS, BTS, CTS, DTS, XS}; }
+  // row(i) fills row i (it may also fill a[i + 1]); the row is eliminated at once, so that
+  // filling the next row overlaps the division chain. The chain's values stay in registers:
+  // a store and reload would lengthen every link.
   template <class Row>
-  void AssembleAndEliminate(Row&& row) {
+  void AssembleAndEliminate(System s, Row&& row) {
     const int n = N;
     row(1);
-    double b = BTH[1], d = DTH[1];
+    double b = s.b[1], d = s.d[1];
     for (int i = 2; i <= n; ++i) {
-      const double c = CTH[i - 1];
+      const double c = s.c[i - 1];
       row(i);
-      const double f = ATH[i] / b;
-      BTH[i] = b = BTH[i] - f * c;
-      DTH[i] = d = DTH[i] - f * d;
+      const double f = s.a[i] / b;
+      s.b[i] = b = s.b[i] - f * c;
+      s.d[i] = d = s.d[i] - f * d;
     }
   }
-  // Back substitution from node N up; solved(i) runs as soon as X[i] is known.
+  void Eliminate(System s) {  // rows filled beforehand
+    AssembleAndEliminate(s, [](int) {});
+  }
+  // Back substitution from node N up; solved(i, x[i]) runs as soon as x[i] is known.
   template <class Solved>
-  void BackSubstitute(Solved&& solved) {
+  void BackSubstitute(System s, Solved&& solved) {
     const int n = N;
-    double x = X[n] = DTH[n] / BTH[n];
-    solved(n);
+    double x = s.x[n] = s.d[n] / s.b[n];
+    solved(n, x);
     for (int i = n - 1; i >= 1; --i) {
-      X[i] = x = (DTH[i] - CTH[i] * x) / BTH[i];
-      solved(i);
+      s.x[i] = x = (s.d[i] - s.c[i] * x) / s.b[i];
+      solved(i, x);
     }
   }
+  // Two independent systems whose rows are filled, solved side by side: each link of one
+  // division chain overlaps a link of the other. Each value is worked out as alone.
+  void EliminateBoth(System s, System t) {
+    const int n = N;
+    double bs = s.b[1], ds = s.d[1], bt = t.b[1], dt = t.d[1];
+    for (int i = 2; i <= n; ++i) {
+      const double fs = s.a[i] / bs, ft = t.a[i] / bt;
+      s.b[i] = bs = s.b[i] - fs * s.c[i - 1];
+      t.b[i] = bt = t.b[i] - ft * t.c[i - 1];
+      s.d[i] = ds = s.d[i] - fs * ds;
+      t.d[i] = dt = t.d[i] - ft * dt;
+    }
+  }
+  template <class SolvedS, class SolvedT>
+  void BackSubstituteBoth(System s, SolvedS&& solvedS, System t, SolvedT&& solvedT) {
+    const int n = N;
+    double xs = s.x[n] = s.d[n] / s.b[n], xt = t.x[n] = t.d[n] / t.b[n];
+    solvedS(n, xs);
+    solvedT(n, xt);
+    for (int i = n - 1; i >= 1; --i) {
+      s.x[i] = xs = (s.d[i] - s.c[i] * xs) / s.b[i];
+      t.x[i] = xt = (t.d[i] - t.c[i] * xt) / t.b[i];
+      solvedS(i, xs);
+      solvedT(i, xt);
+    }
+  }
+
+  // Heat and salt, split around their solutions so that the two can be solved side by side
+  // (neither reads what the other changes within a step).
+  void HeatRows();  // the heat step up to its filled system, in the shared arrays
+  void HeatSolved(int i, double h) {
+    H[i] = h;
+    const double tNew = H[i] / CHNew[i];
+    CH[i] = CHNew[i];
+    MaxChangeT = std::max(MaxChangeT, std::fabs(tNew - T[i]));
+    P[i] *= 1 + 0.0068 * (T[i] - tNew);  // matric head follows temperature
+    POld[i] = P[i];
+    T[i] = tNew;
+  }
+  void HeatBudget();  // the rest of the heat step
+  bool SoluteBeforeTransport();  // boundaries and coefficients; false while particles wait
+  void SoluteRows(System s);     // the salt's system by convection and dispersion
+  void SoluteSolved(int i, double c) {
+    C[i] = c;
+    WOldS[i] = W[i];
+    if (SoluteCrystallises && (C[i] > CMax || CRYSTL[i] > 0)) {
+      CRYSTL[i] -= (CMax - C[i]) * W[i];
+      if (CRYSTL[i] <= 0) {
+        C[i] = CMax + CRYSTL[i] / W[i];
+        CRYSTL[i] = 0;
+      } else {
+        C[i] = CMax;
+      }
+    }
+    M[i] = C[i] * W[i] + CRYSTL[i];
+  }
+  void SoluteAfterCDE();  // crystal total and bottom flux
+  void SoluteBudget();
+  void CalculateSoluteAndHeatMovement();
+  bool SoluteCrystallises = false;  // this step: slow crystallisation with water flow
 
   void SetScanningCurve(int l, int i, bool towardDrying);
 
@@ -226,7 +299,6 @@ class TSimulator {
   double ThermalConductivity(double s, int l);
   double TortuosityFactor(double s, int l);
   void SoluteCoefficients();
-  void SoluteCDE();
   void SoluteRandomWalk();
   void PlaceInitialParticles();
   void AddParticle(double z, int node);

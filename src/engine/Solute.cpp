@@ -46,6 +46,33 @@ void TSimulator::SoluteCoefficients() {
 }
 
 void TSimulator::CalculateSoluteMovement() {
+  if (!SoluteBeforeTransport()) return;
+  if (c_.CRWM == 1) {
+    SoluteRandomWalk();
+  } else {
+    SoluteRows(Shared());
+    Eliminate(Shared());
+    BackSubstitute(Shared(), [&](int i, double c) { SoluteSolved(i, c); });
+    SoluteAfterCDE();
+  }
+  SoluteBudget();
+}
+
+// Salt and heat in one step: their systems are solved side by side.
+void TSimulator::CalculateSoluteAndHeatMovement() {
+  SoluteBeforeTransport();  // true without particles
+  SoluteRows(Beside());
+  HeatRows();
+  EliminateBoth(Shared(), Beside());
+  BackSubstituteBoth(
+      Shared(), [&](int i, double h) { HeatSolved(i, h); }, Beside(),
+      [&](int i, double c) { SoluteSolved(i, c); });
+  SoluteAfterCDE();
+  SoluteBudget();
+  HeatBudget();
+}
+
+bool TSimulator::SoluteBeforeTransport() {
   const int n = N;
   const bool walk = c_.CRWM == 1;
   if (walk) {
@@ -59,7 +86,7 @@ void TSimulator::CalculateSoluteMovement() {
     }
     RecordingCall = false;
     DT_CRWM = Time_ - Time_CRWM;
-    if (DT_CRWM < DT_CRWM_Next) return;  // particles move once enough time has passed
+    if (DT_CRWM < DT_CRWM_Next) return false;  // particles move once enough time has passed
     Time_CRWM = Time_;
   }
   if (c_.S_U_BC_type == 2)
@@ -79,12 +106,12 @@ void TSimulator::CalculateSoluteMovement() {
     SoluteCoefficients();
     SoluteCoefficientsReady = true;
   }
+  return true;
+}
 
-  if (walk)
-    SoluteRandomWalk();
-  else
-    SoluteCDE();
-
+void TSimulator::SoluteBudget() {
+  const int n = N;
+  const bool walk = c_.CRWM == 1;
   S_Storage = 0;
   for (int i = 1; i <= n; ++i) S_Storage += c_.DZ[i] * M[i];
   if (!walk) {
@@ -97,7 +124,8 @@ void TSimulator::CalculateSoluteMovement() {
                      : 0;
 }
 
-void TSimulator::SoluteCDE() {
+// Convection (upwind by the flux direction PI) and dispersion, weighted 0.6 new / 0.4 old.
+void TSimulator::SoluteRows(System s) {
   const int n = N;
   const auto& Z = c_.Z;
   const auto& DZ = c_.DZ;
@@ -115,34 +143,27 @@ void TSimulator::SoluteCDE() {
   SS[1] += QS[0] / DZ[1];
   for (int i = 0; i <= n; ++i) PI[i] = QL[i] > 0 ? 1 : 0;
 
-  double e = 2 * WB[0] * DC[0] / (Z[1] - Z[-1]);  // dispersive conductance of the face above
-  AssembleAndEliminate([&](int i) {
-    const double em = e;
-    const double ep = e = 2 * WB[i] * DC[i] / (Z[i + 1] - Z[i - 1]);
+  // Dispersive conductance of the face below each node.
+  auto& e = FaceConductance;
+  for (int i = 0; i <= n; ++i) e[i] = 2 * WB[i] * DC[i] / (Z[i + 1] - Z[i - 1]);
+  for (int i = 1; i <= n; ++i) {
+    const double em = e[i - 1], ep = e[i];
     const double a = (PI[i - 1] * QL[i - 1] + em) / DZ[i];
     const double b = (PI[i] * QL[i] + em + ep - (1 - PI[i - 1]) * QL[i - 1]) / DZ[i];
     const double cc = (ep - (1 - PI[i]) * QL[i]) / DZ[i];
-    ATH[i] = 0.6 * a;
-    BTH[i] = -0.6 * b - W[i] / DT;
-    CTH[i] = 0.6 * cc;
-    DTH[i] = (0.4 * b - WOldS[i] / DT) * C[i] - 0.4 * a * C[i - 1] - 0.4 * cc * C[i + 1] - SS[i];
-    if (i == n) DTH[n] -= CTH[n] * C[n + 1];
-  });
-  const bool crystallises = c_.Alpha_crys > 0.01 && c_.Water;
-  BackSubstitute([&](int i) {
-    C[i] = X[i];
-    WOldS[i] = W[i];
-    if (crystallises && (C[i] > CMax || CRYSTL[i] > 0)) {
-      CRYSTL[i] -= (CMax - C[i]) * W[i];
-      if (CRYSTL[i] <= 0) {
-        C[i] = CMax + CRYSTL[i] / W[i];
-        CRYSTL[i] = 0;
-      } else {
-        C[i] = CMax;
-      }
-    }
-    M[i] = C[i] * W[i] + CRYSTL[i];
-  });
+    s.a[i] = 0.6 * a;
+    s.b[i] = -0.6 * b - W[i] / DT;
+    s.c[i] = 0.6 * cc;
+    s.d[i] = (0.4 * b - WOldS[i] / DT) * C[i] - 0.4 * a * C[i - 1] - 0.4 * cc * C[i + 1] - SS[i];
+  }
+  s.d[n] -= s.c[n] * C[n + 1];
+  SoluteCrystallises = c_.Alpha_crys > 0.01 && c_.Water;
+}
+
+void TSimulator::SoluteAfterCDE() {
+  const int n = N;
+  const auto& Z = c_.Z;
+  const auto& DZ = c_.DZ;
   Crystal = 0;
   for (int i = 1; i <= n; ++i) Crystal += DZ[i] * CRYSTL[i];
   const double d = (Z[n + 1] - Z[n - 1]) / 2;
