@@ -290,7 +290,7 @@ double TSoil::IsothermalConductivity(double W, int J) const {
 void TSoil::IsothermalConductivities(int count, const double* W, const int* J,
                                      double* K) const {
   std::array<int, MaxBatch> vg;  // entries that need the three van Genuchten-Mualem powers
-  std::array<double, MaxBatch> se, x, y, sa;
+  std::array<double, MaxBatch> se, x, y, a, sa;
   int m = 0;
   for (int j = 0; j < count; ++j) {
     const int l = J[j];
@@ -307,16 +307,18 @@ void TSoil::IsothermalConductivities(int count, const double* W, const int* J,
   if (m == 0) return;
   PerLayer inverseBk;
   for (int l = PerLayer::lo; l <= PerLayer::hi; ++l) inverseBk[l] = 1 / Bk[l];
-  // K = Ks Se^a (1 - (1 - Se^(1/b))^b)^2, one power at a time over all entries.
-  for (int q = 0; q < m; ++q) y[q] = inverseBk[J[vg[q]]];
-  PowEach(m, se.data(), y.data(), x.data());
+  // K = Ks Se^a (1 - (1 - Se^(1/b))^b)^2, one stage at a time over all entries; both powers
+  // of Se share its logarithm.
+  for (int q = 0; q < m; ++q) {
+    y[q] = inverseBk[J[vg[q]]];
+    a[q] = Ak[J[vg[q]]];
+  }
+  PowEachTwice(m, se.data(), y.data(), a.data(), x.data(), sa.data());
   for (int q = 0; q < m; ++q) {
     x[q] = 1 - x[q];
     y[q] = Bk[J[vg[q]]];
   }
   PowEach(m, x.data(), y.data(), x.data());
-  for (int q = 0; q < m; ++q) y[q] = Ak[J[vg[q]]];
-  PowEach(m, se.data(), y.data(), sa.data());
   for (int q = 0; q < m; ++q) {
     const int l = J[vg[q]];
     const double t = 1 - x[q];

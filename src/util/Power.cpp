@@ -324,17 +324,15 @@ __attribute__((target("avx2,fma"))) inline __m256i Within(__m256i f, long long l
                           _mm256_cmpgt_epi64(_mm256_set1_epi64x(hi), f));
 }
 
-// Four powers; the lanes set in `odd` (bit q for lane q) are to be worked out by std::pow
-// instead.
-__attribute__((target("avx2,fma"))) __m256d Pow4(__m256d x, __m256d y, int& odd) {
+// log(x) of four lanes in double-double, hi + lo, and which lanes have a plain base: positive,
+// normal and finite.
+struct Log4 {
+  __m256d hi, lo;
+  __m256i plain;
+};
+__attribute__((target("avx2,fma"))) Log4 Logarithm(__m256d x) {
   const __m256i ix = Ints(x);
-  const __m256i iy = _mm256_castpd_si256(y);
-  const __m256i top11 = _mm256_set1_epi64x(0x7ff);
-  const __m256i topx = _mm256_srli_epi64(ix, 52);
-  const __m256i topy = _mm256_and_si256(_mm256_srli_epi64(iy, 52), top11);
-  const __m256i plain = _mm256_and_si256(Within(topx, 0x001, 0x7ff), Within(topy, 0x3be, 0x43e));
-
-  // The logarithm in double-double.
+  const __m256i plain = Within(_mm256_srli_epi64(ix, 52), 0x001, 0x7ff);
   const __m256i tmp = _mm256_sub_epi64(ix, _mm256_set1_epi64x(0x3fe6955500000000LL));
   const __m256i i = _mm256_and_si256(_mm256_srli_epi64(tmp, 52 - 7), _mm256_set1_epi64x(127));
   // k = tmp >> 52, arithmetic: the high halves shifted by 20, gathered into four ints.
@@ -368,58 +366,91 @@ __attribute__((target("avx2,fma"))) __m256d Pow4(__m256d x, __m256d y, int& odd)
   const __m256d lo = _mm256_fmadd_pd(
       ar3, p, _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(lo1, lo2), lo3), lo4));
   const __m256d logHi = _mm256_add_pd(hi, lo);
-  const __m256d logLo = _mm256_add_pd(_mm256_sub_pd(hi, logHi), lo);
+  return {logHi, _mm256_add_pd(_mm256_sub_pd(hi, logHi), lo), plain};
+}
 
+// exp(y log(x)) of four lanes; the lanes set in `odd` (bit q for lane q) are to be worked out
+// by std::pow instead.
+__attribute__((target("avx2,fma"))) __m256d Exponential(const Log4& lg, __m256d y, int& odd) {
+  const __m256i top11 = _mm256_set1_epi64x(0x7ff);
+  const __m256i topy = _mm256_and_si256(_mm256_srli_epi64(Ints(y), 52), top11);
   // y log(x) in double-double.
-  const __m256d ehi = _mm256_mul_pd(y, logHi);
-  const __m256d elo = _mm256_fmadd_pd(y, logLo, _mm256_fmsub_pd(logHi, y, ehi));
+  const __m256d ehi = _mm256_mul_pd(y, lg.hi);
+  const __m256d elo = _mm256_fmadd_pd(y, lg.lo, _mm256_fmsub_pd(lg.hi, y, ehi));
 
-  // The exponential.
   const __m256i abstop = _mm256_and_si256(_mm256_srli_epi64(Ints(ehi), 52), top11);
-  const __m256i plainExp = Within(abstop, 0x3c9, 0x408);  // 2^-54 <= |ehi| < 512
+  const __m256i plain = _mm256_and_si256(
+      lg.plain, _mm256_and_si256(Within(topy, 0x3be, 0x43e),     // 2^-65 <= |y| < 2^63
+                                 Within(abstop, 0x3c9, 0x408)));  // 2^-54 <= |ehi| < 512
   const __m256d shifted = _mm256_fmadd_pd(ehi, Splat(InvLn2N), Splat(Shift));
   const __m256i ki = Ints(shifted);
-  const __m256d kd2 = _mm256_sub_pd(shifted, Splat(Shift));
-  __m256d er = _mm256_fmadd_pd(kd2, Splat(NegLn2loN), _mm256_fmadd_pd(kd2, Splat(NegLn2hiN), ehi));
-  er = _mm256_add_pd(elo, er);
+  const __m256d kd = _mm256_sub_pd(shifted, Splat(Shift));
+  __m256d r = _mm256_fmadd_pd(kd, Splat(NegLn2loN), _mm256_fmadd_pd(kd, Splat(NegLn2hiN), ehi));
+  r = _mm256_add_pd(elo, r);
   const __m256i idx = _mm256_slli_epi64(_mm256_and_si256(ki, _mm256_set1_epi64x(127)), 1);
   const __m256i top = _mm256_slli_epi64(ki, 52 - 7);
-  const __m256d tail =
-      _mm256_i64gather_pd(reinterpret_cast<const double*>(ExpTable), idx, 8);
+  const __m256d tail = _mm256_i64gather_pd(reinterpret_cast<const double*>(ExpTable), idx, 8);
   const __m256i sbits = _mm256_add_epi64(
       _mm256_i64gather_epi64(reinterpret_cast<const long long*>(ExpTable + 1), idx, 8), top);
-  const __m256d r2 = _mm256_mul_pd(er, er);
+  const __m256d r2 = _mm256_mul_pd(r, r);
   const __m256d t = _mm256_fmadd_pd(
-      _mm256_mul_pd(r2, r2), _mm256_fmadd_pd(er, Splat(C5), Splat(C4)),
-      _mm256_fmadd_pd(r2, _mm256_fmadd_pd(er, Splat(C3), Splat(C2)), _mm256_add_pd(er, tail)));
+      _mm256_mul_pd(r2, r2), _mm256_fmadd_pd(r, Splat(C5), Splat(C4)),
+      _mm256_fmadd_pd(r2, _mm256_fmadd_pd(r, Splat(C3), Splat(C2)), _mm256_add_pd(r, tail)));
   const __m256d scale = Bits(sbits);
-  odd = ~_mm256_movemask_pd(Bits(_mm256_and_si256(plain, plainExp))) & 0xf;
+  odd = ~_mm256_movemask_pd(Bits(plain)) & 0xf;
   return _mm256_fmadd_pd(t, scale, scale);
 }
 
-__attribute__((target("avx2,fma"))) void PowKernel(int n, const double* x, const double* y,
-                                                   double yAll, double* out) {
-  int q = 0;
-  for (; q + 4 <= n; q += 4) {
-    const __m256d xq = _mm256_loadu_pd(x + q);
-    const __m256d yq = y ? _mm256_loadu_pd(y + q) : _mm256_set1_pd(yAll);
-    int odd;
-    _mm256_storeu_pd(out + q, Pow4(xq, yq, odd));
-    if (odd) {
-      alignas(32) double x4[4], y4[4];  // out may be x
+// Powers of x[q] to ys[e][q] (or to yAll when ys is null) into outs[e][q], e < count, with
+// one logarithm per base. Each output may be x itself. Whole groups of four are loaded and
+// stored as they stand; the last, short group goes through a padded copy.
+__attribute__((target("avx2,fma"))) void PowKernel(int n, const double* x, int count,
+                                                   const double* const ys[], double yAll,
+                                                   double* const outs[]) {
+  for (int q = 0; q < n; q += 4) {
+    const int lanes = n - q < 4 ? n - q : 4;
+    alignas(32) double x4[4] = {2, 2, 2, 2};  // any plain base for the lanes beyond n
+    __m256d xq;
+    if (lanes == 4) {
+      xq = _mm256_loadu_pd(x + q);
+    } else {
+      std::memcpy(x4, x + q, sizeof(double) * lanes);
+      xq = _mm256_load_pd(x4);
+    }
+    const Log4 lg = Logarithm(xq);
+    for (int e = 0; e < count; ++e) {
+      __m256d yq = _mm256_set1_pd(yAll);
+      alignas(32) double y4[4] = {yAll, yAll, yAll, yAll};
+      if (ys && lanes == 4) {
+        yq = _mm256_loadu_pd(ys[e] + q);
+      } else if (ys) {
+        std::memcpy(y4, ys[e] + q, sizeof(double) * lanes);
+        yq = _mm256_load_pd(y4);
+      }
+      int odd;
+      const __m256d result = Exponential(lg, yq, odd);
+      if (lanes == 4 && !odd) {
+        _mm256_storeu_pd(outs[e] + q, result);
+        continue;
+      }
+      alignas(32) double r4[4];
+      _mm256_store_pd(r4, result);
       _mm256_store_pd(x4, xq);
       _mm256_store_pd(y4, yq);
-      for (int j = 0; j < 4; ++j)
-        if (odd & (1 << j)) out[q + j] = std::pow(x4[j], y4[j]);
+      for (int j = 0; j < lanes; ++j)
+        outs[e][q + j] = odd & (1 << j) ? std::pow(x4[j], y4[j]) : r4[j];
     }
   }
-  for (; q < n; ++q) out[q] = std::pow(x[q], y ? y[q] : yAll);
 }
 
 #endif
 
-void PowScalar(int n, const double* x, const double* y, double yAll, double* out) {
-  for (int q = 0; q < n; ++q) out[q] = std::pow(x[q], y ? y[q] : yAll);
+void PowScalar(int n, const double* x, int count, const double* const ys[], double yAll,
+               double* const outs[]) {
+  for (int q = 0; q < n; ++q) {
+    const double base = x[q];  // an output may be x
+    for (int e = 0; e < count; ++e) outs[e][q] = std::pow(base, ys ? ys[e][q] : yAll);
+  }
 }
 
 // Arguments of the kinds the simulator uses, and a spread beyond them; each compared with
@@ -440,7 +471,9 @@ bool KernelAgreesWithPow() {
     x[q] = q % 4 == 0 ? next() : q % 4 == 1 ? 0.9 + 0.2 * next() : std::exp(40 * next() - 20);
     y[q] = q % 3 == 0 ? 1.75 : q % 3 == 1 ? 0.1 + 10 * next() : 100 * next() - 50;
   }
-  PowKernel(n, x, y, 0, got);
+  const double* ys[] = {y};
+  double* outs[] = {got};
+  PowKernel(n, x, 1, ys, 0, outs);
   for (int q = 0; q < n; ++q) {
     const double want = std::pow(x[q], y[q]);
     if (std::memcmp(&got[q], &want, sizeof want) != 0) return false;
@@ -453,17 +486,31 @@ bool KernelAgreesWithPow() {
 
 const bool Vectorised = KernelAgreesWithPow();
 
-void Dispatch(int n, const double* x, const double* y, double yAll, double* out) {
+void Dispatch(int n, const double* x, int count, const double* const ys[], double yAll,
+              double* const outs[]) {
 #ifdef TAVRO_POW_KERNEL
-  if (Vectorised) return PowKernel(n, x, y, yAll, out);
+  if (Vectorised) return PowKernel(n, x, count, ys, yAll, outs);
 #endif
-  PowScalar(n, x, y, yAll, out);
+  PowScalar(n, x, count, ys, yAll, outs);
 }
 
 }  // namespace
 
-void PowEach(int n, const double* x, const double* y, double* out) { Dispatch(n, x, y, 0, out); }
-void PowEach(int n, const double* x, double y, double* out) { Dispatch(n, x, nullptr, y, out); }
+void PowEach(int n, const double* x, const double* y, double* out) {
+  const double* ys[] = {y};
+  double* outs[] = {out};
+  Dispatch(n, x, 1, ys, 0, outs);
+}
+void PowEach(int n, const double* x, double y, double* out) {
+  double* outs[] = {out};
+  Dispatch(n, x, 1, nullptr, y, outs);
+}
+void PowEachTwice(int n, const double* x, const double* y1, const double* y2, double* out1,
+                  double* out2) {
+  const double* ys[] = {y1, y2};
+  double* outs[] = {out1, out2};
+  Dispatch(n, x, 2, ys, 0, outs);
+}
 bool PowEachIsVectorised() { return Vectorised; }
 
 }  // namespace tavro

@@ -84,10 +84,16 @@ TEST(PowEachTest, EqualsStdPowBitForBit) {
     std::vector<double> inPlace = x;
     PowEach(n, inPlace.data(), y[0], inPlace.data());
     EXPECT_EQ(Differences(x, std::vector<double>(n, y[0]), inPlace), 0) << f.name << ", in place";
+    // Two exponents sharing each logarithm, the first result in place.
+    const std::vector<double> y2(y.rbegin(), y.rend());
+    std::vector<double> first = x, second(n);
+    PowEachTwice(n, first.data(), y.data(), y2.data(), first.data(), second.data());
+    EXPECT_EQ(Differences(x, y, first), 0) << f.name << ", first of two";
+    EXPECT_EQ(Differences(x, y2, second), 0) << f.name << ", second of two";
   }
 }
 
-// Every length, so that whole groups, the rest and an empty call are all taken.
+// Every length, so that whole groups, the short last group and an empty call are all taken.
 TEST(PowEachTest, AnyLength) {
   for (int n = 0; n <= 9; ++n) {
     std::vector<double> x(n), y(n), out(n + 1, -7.0);
@@ -98,6 +104,11 @@ TEST(PowEachTest, AnyLength) {
     PowEach(n, x.data(), y.data(), out.data());
     EXPECT_EQ(Differences(x, y, std::vector<double>(out.begin(), out.begin() + n)), 0) << n;
     EXPECT_EQ(out[n], -7.0) << "wrote beyond " << n;
+    std::vector<double> out1(n + 1, -7.0), out2(n + 1, -7.0);
+    PowEachTwice(n, x.data(), y.data(), x.data(), out1.data(), out2.data());
+    EXPECT_EQ(Differences(x, y, std::vector<double>(out1.begin(), out1.begin() + n)), 0) << n;
+    EXPECT_EQ(Differences(x, x, std::vector<double>(out2.begin(), out2.begin() + n)), 0) << n;
+    EXPECT_TRUE(out1[n] == -7.0 && out2[n] == -7.0) << "wrote beyond " << n;
   }
 }
 
