@@ -159,6 +159,10 @@ TCharts::Frame TCharts::fluxFrame() const {
 }
 TCharts::Frame TCharts::historyFrame() const { return {a(470), a(15), a(480), a(200)}; }
 
+int TCharts::historyLegendRow() const {
+  return QFontMetrics(font(0.92), &image_).height() + 2;
+}
+
 int TCharts::Row(int k) const {
   return static_cast<int>(std::ceil(k * 1.6 * StdFontSize * Adjuster - 1e-9)) + 5;
 }
@@ -190,6 +194,40 @@ void TCharts::hyper(QPainter& p, const QString& t, int x, int y, double size, QC
   HyperText.Lang = S.Lang;
   HyperText.Write(p, t, x, y);
   p.restore();
+}
+
+void TCharts::drawLegend(QPainter& p, const std::vector<LegendEntry>& entries, int x0, int y,
+                         const std::vector<int>& rowEnds, int rowHeight) {
+  // Full size first; then shorter lines, narrower gaps and smaller labels.
+  struct Size {
+    double text;
+    int line, gap;
+  };
+  const Size sizes[] = {{0.9, 28, 14}, {0.9, 20, 8}, {0.8, 18, 6}, {0.72, 14, 4}};
+  auto place = [&](const Size& s, bool draw) {  // false when the entries need another row
+    size_t row = 0;
+    int x = x0;
+    for (const LegendEntry& e : entries) {
+      const int w = s.line + 4 + hyperWidth(e.label, s.text) + s.gap;
+      if (x + w > rowEnds[std::min(row, rowEnds.size() - 1)] && x > x0) {
+        if (++row == rowEnds.size() && !draw) return false;
+        x = x0;
+      }
+      if (draw) {
+        const int yl = y + static_cast<int>(row) * rowHeight;
+        p.setPen(QPen(e.colour, 0, e.style));
+        p.drawLine(x, yl + rowHeight / 2 - 1, x + s.line, yl + rowHeight / 2 - 1);
+        hyper(p, e.label, x + s.line + 4, yl, s.text, e.ink);
+      }
+      x += w;
+    }
+    return true;
+  };
+  for (const Size& s : sizes)
+    if (place(s, false) || &s == &sizes[std::size(sizes) - 1]) {
+      place(s, true);
+      return;
+    }
 }
 
 int TCharts::hyperWidth(const QString& t, double size) {
@@ -391,7 +429,7 @@ void TCharts::History() {
   const QFontMetrics fm(p.font(), &image_);
   // Below the frame: the time title and the legend (predictions), above the depth charts.
   const int yBelow = y0 + H + 2;
-  p.fillRect(x0 - 1, yBelow, W + 2, 2 * fm.height() + 4, Qt::white);
+  p.fillRect(x0 - 1, yBelow, W + 2, historyLegendBottom() - yBelow, Qt::white);
 
   const int nDay = HistoryDays(S.T_unit, S.Time_);
   const int d0 = std::max(nDay - 9, 0);
@@ -435,18 +473,11 @@ void TCharts::History() {
   if (xOrigin >= x0) p.drawLine(xOrigin, y0, xOrigin, y0 + H);  // off the frame after day 9
 
   const QString zObs = F("#0.0", S.Z_obs1);
-  // One entry per curve, in rows below the frame (never over the data).
-  int xl = x0, yl = yBelow;
+  // One entry per curve, in the two rows below the frame (never over the data, nor over the
+  // flux chart's title below): the first row ends at the time title.
+  std::vector<LegendEntry> entries;
   auto entry = [&](QColor colour, Qt::PenStyle style, const QString& label, QColor ink) {
-    const int w = 32 + hyperWidth(label, 0.9) + 14;
-    if (xl + w > (yl == yBelow ? timeTitleX - 8 : x0 + W)) {
-      xl = x0;
-      yl += fm.height() + 2;
-    }
-    p.setPen(QPen(colour, 0, style));
-    p.drawLine(xl, yl + fm.height() / 2, xl + 28, yl + fm.height() / 2);
-    hyper(p, label, xl + 32, yl, 0.9, ink);
-    xl += w;
+    entries.push_back({colour, style, label, ink});
   };
   // Legends of the observation point: "%1" is its depth.
   auto at = [&](const char* key, const char* english) { return T(key, english).arg(zObs); };
@@ -477,6 +508,8 @@ void TCharts::History() {
       entry(Teal, Qt::DashLine, "[ ][r]ψ[i][_] bot[ ]", Teal);
     entry(Teal, Qt::SolidLine, psiAt, Teal);
   }
+
+  drawLegend(p, entries, x0, yBelow, {timeTitleX - 8, x0 + W}, historyLegendRow());
 
   // Label columns left of the frame, from the frame outward: the flux scale (predictions),
   // temperature, water content, concentration, pressure head. Each column is as wide as

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "components/HyperText.h"
 #include "components/TextTable.h"
@@ -143,6 +144,11 @@ class TCharts {
   Frame depthFrame() const;
   Frame fluxFrame() const;
   Frame historyFrame() const;
+  // Below the history frame: the time title and two rows of legend, down to this line (px).
+  int historyLegendRow() const;  // height of one row
+  int historyLegendBottom() const {
+    return historyFrame().y0 + historyFrame().h + 2 + 2 * historyLegendRow();
+  }
   // Flux axis (mm/d) of the flux chart: the written range, or the one grown for the data.
   double fluxMin() const {
     return S.FluxAxis.hi > S.FluxAxis.lo ? S.FluxAxis.lo : S.ABC_type == 1 ? -100 : -60;
@@ -180,6 +186,17 @@ class TCharts {
   QFont font(double size) const;
   void hyper(QPainter& p, const QString& text, int x, int y, double size, QColor colour);
   int hyperWidth(const QString& text, double size);  // px of a marked-up text
+  // A legend entry: a short line in the curve's colour and style, then its label.
+  struct LegendEntry {
+    QColor colour;
+    Qt::PenStyle style;
+    QString label;
+    QColor ink;
+  };
+  // Entries left to right from x0, wrapping into the next row at rowEnds[row], at the largest
+  // size that keeps them within those rows (the smallest size runs on below if it must).
+  void drawLegend(QPainter& p, const std::vector<LegendEntry>& entries, int x0, int y,
+                  const std::vector<int>& rowEnds, int rowHeight);
   void text(QPainter& p, int x, int y, const QString& t, QColor colour);
   QImage image_;
   int historyLabelsLeft_ = 400;  // left end of the history chart's label columns (px)

@@ -444,6 +444,33 @@ class ChartsTest : public QObject {
     }
   }
 
+  // However many curves a run draws, their legend keeps to its two rows below the history:
+  // beneath them the figure is the same as with the fewest entries (the flux chart's title
+  // sits there). In English and in the wider Japanese labels.
+  void legendKeepsToItsRows_data() {
+    QTest::addColumn<int>("lang");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Japanese") << 128;
+  }
+  void legendKeepsToItsRows() {
+    QFETCH(int, lang);
+    auto draw = [&](bool all) {
+      FigureSnapshot f = SmallSnapshot();
+      f.S.Lang = lang;
+      f.S.Solute = f.S.Heat = f.S.Plant = f.S.BottomHead = all;
+      if (all) f.PBot = {-100, -90, -80, -70};
+      auto ch = std::make_unique<TCharts>();
+      DrawFigure(*ch, f);
+      return ch;
+    };
+    const auto full = draw(true), few = draw(false);
+    const auto history = full->historyFrame();
+    for (int y = full->historyLegendBottom(); y < full->fluxFrame().y0; ++y)
+      for (int x = history.x0; x <= history.x0 + history.w; ++x)
+        QVERIFY2(full->image().pixel(x, y) == few->image().pixel(x, y),
+                 qPrintable(QString("%1,%2").arg(x).arg(y)));
+  }
+
   // Off-scale data widen the axes: the rain's flux and a very dry head are drawn inside
   // their frames, and no curve leaves its frame.
   void curvesStayInsideTheirFrames() {
