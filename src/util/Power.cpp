@@ -9,8 +9,8 @@
 // long run), so this is checked when the program starts: should std::pow here be another
 // implementation, every call goes to std::pow.
 //
-// Lanes that leave the plain path (x not positive and normal, |y| below 2^-65 or above
-// 2^63, results below 2^-1022 or above 2^512, and the like) are given to std::pow itself.
+// Lanes that leave the plain path (x not positive, normal and finite; |y| below 2^-65 or
+// from 2^63; |y log x| below 2^-54 or from 512) are given to std::pow itself.
 // This file must be compiled without contraction of a * b + c: the fused operations are
 // written out, and no others may appear.
 #include "util/Power.h"
