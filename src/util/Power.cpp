@@ -330,7 +330,7 @@ struct Log4 {
   __m256d hi, lo;
   __m256i plain;
 };
-__attribute__((target("avx2,fma"))) Log4 Logarithm(__m256d x) {
+__attribute__((target("avx2,fma"), always_inline)) inline Log4 Logarithm(__m256d x) {
   const __m256i ix = Ints(x);
   const __m256i plain = Within(_mm256_srli_epi64(ix, 52), 0x001, 0x7ff);
   const __m256i tmp = _mm256_sub_epi64(ix, _mm256_set1_epi64x(0x3fe6955500000000LL));
@@ -371,7 +371,8 @@ __attribute__((target("avx2,fma"))) Log4 Logarithm(__m256d x) {
 
 // exp(y log(x)) of four lanes; the lanes set in `odd` (bit q for lane q) are to be worked out
 // by std::pow instead.
-__attribute__((target("avx2,fma"))) __m256d Exponential(const Log4& lg, __m256d y, int& odd) {
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d Exponential(
+    const Log4& lg, __m256d y, int& odd) {
   const __m256i top11 = _mm256_set1_epi64x(0x7ff);
   const __m256i topy = _mm256_and_si256(_mm256_srli_epi64(Ints(y), 52), top11);
   // y log(x) in double-double.
