@@ -2,7 +2,8 @@
 # Compares the simulator of two builds on the benchmark cases, in one sitting so that both
 # meet the same machine load: runs alternate OLD, NEW, OLD, NEW ... and the median time
 # loop of each is reported with the speed-up OLD/NEW, and beside it the fastest run of each
-# (on a shared or virtual machine the fastest runs are the least disturbed ones). It also
+# (on a shared or virtual machine the fastest runs are the least disturbed ones). Cases
+# that run under a second get three times the rounds. It also
 # checks that both builds take the same steps and write the same result files, digit for digit.
 # Usage: bench/compare.sh OLD_BUILD NEW_BUILD [ROUNDS]   (default 9 rounds)
 # Build each in release mode, for example:
@@ -39,7 +40,12 @@ printf '%-14s %10s %10s %9s %10s %10s %9s  %s\n' case old_s new_s speed-up best_
 status=0
 for c in Bench100 Bench500 BenchCoupled; do
   old_times=() new_times=()
-  for ((r = 0; r < ROUNDS; r++)); do
+  # A case whose loop takes under a second gets three times the rounds: a single disturbed
+  # run of a few milliseconds weighs less in its median.
+  rounds=$ROUNDS
+  first=$(loop_seconds "$OLD" "$WORK/old/$c.in")
+  awk -v s="$first" 'BEGIN { exit !(s < 1) }' && rounds=$((ROUNDS * 3))
+  for ((r = 0; r < rounds; r++)); do
     old_times+=("$(loop_seconds "$OLD" "$WORK/old/$c.in")")
     new_times+=("$(loop_seconds "$NEW" "$WORK/new/$c.in")")
   done
@@ -60,5 +66,5 @@ for c in Bench100 Bench500 BenchCoupled; do
     "$bo" "$bn" "$(ratio "$bo" "$bn")" "$same"
 done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "(median and fastest of $ROUNDS alternating runs; time loop only)"
+echo "(median and fastest of $ROUNDS alternating runs, $((ROUNDS * 3)) for cases under a second; time loop only)"
 exit $status
