@@ -253,7 +253,8 @@ class TSimulator {
   void SoluteSolved(int i, double c) {
     C[i] = c;
     WOldS[i] = W[i];
-    if (SoluteCrystallises && (C[i] > CMax || CRYSTL[i] > 0)) {
+    // Slow crystallisation, with water flow only.
+    if (c_.Alpha_crys > 0.01 && c_.Water && (C[i] > CMax || CRYSTL[i] > 0)) {
       CRYSTL[i] -= (CMax - C[i]) * W[i];
       if (CRYSTL[i] <= 0) {
         C[i] = CMax + CRYSTL[i] / W[i];
@@ -267,7 +268,6 @@ class TSimulator {
   void SoluteAfterCDE();  // crystal total and bottom flux
   void SoluteBudget();
   void CalculateSoluteAndHeatMovement();
-  bool SoluteCrystallises = false;  // this step: slow crystallisation with water flow
 
   void SetScanningCurve(int l, int i, bool towardDrying);
 

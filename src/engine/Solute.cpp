@@ -157,7 +157,6 @@ void TSimulator::SoluteRows(System s) {
     s.d[i] = (0.4 * b - WOldS[i] / DT) * C[i] - 0.4 * a * C[i - 1] - 0.4 * cc * C[i + 1] - SS[i];
   }
   s.d[n] -= s.c[n] * C[n + 1];
-  SoluteCrystallises = c_.Alpha_crys > 0.01 && c_.Water;
 }
 
 void TSimulator::SoluteAfterCDE() {
