@@ -21,6 +21,7 @@ constexpr Pattern Patterns[] = {
     {"RunTime", R"re(Run time = (.+) sec)re"},
     {"RunStopped", R"re(The run was stopped at time (.+)\.)re"},
     {"RunEndedEarly", R"re(The run ended early at time ([^:]+): (.*))re"},
+    {"BestRunEndedEarly", R"re(The run at the best irrigation amount, (.+) cm, ended early: (.*))re"},
     {"EstimationStopped", R"re(The estimation was stopped\.)re"},
     {"EstimationEndedEarly", R"re(The estimation ended early: (.*))re"},
     {"Fitted",
@@ -35,9 +36,11 @@ constexpr Pattern Patterns[] = {
     {"CoffeeBreak",
      R"re(Please have a coffee break! The inverse parameter estimation may take several minutes\.)re"},
     {"Untrustworthy",
-     R"re(The water balance of this run is not trustworthy: (\d+) node solutions outside )re"
-     R"re(-1e10\.\.100 cm were refused, and the cumulative water-balance error is (\S+) %\. )re"
-     R"re(Try a smaller initial or maximum time increment\.)re"},
+     R"re(The water balance of this run is not trustworthy: the cumulative water-balance )re"
+     R"re(error is (\S+) %, (\d+) node solutions outside -1e10\.\.100 cm were refused and )re"
+     R"re((\d+) steps did not converge at the shortest time increment\. A smaller initial )re"
+     R"re(time increment helps against refused solutions; whether the results settle as the )re"
+     R"re(time increment shrinks shows: tavro1d converge (.+))re"},
     {"NoEngine",
      R"re(The simulation engine is not available in this build of TAVRO_1D; the case was not run\.)re"},
     {"UnknownFailure", R"re(The run failed for an unknown reason\.)re"},

@@ -40,8 +40,8 @@ void TSimulator::AutomaticIrrigation() {
 void TSimulator::SurfaceInput() {
   SurfaceInputBlocked = c_.TAir <= static_cast<float>(AbsoluteZero) || WStorage_in_Snow != 0;
   QL[0] = SurfaceInputBlocked ? 0 : Q_rain + Q_irg;
-  if (P[1] > 0 && c_.U_BC_type != 2 && (c_.HPond > 0 || QL[0] > 0))
-    c_.HPond += (QL[0] - QL[1]) * DT;
+  // Ponded water is recorded once the length of the step is settled.
+  PondingRate = P[1] > 0 && c_.U_BC_type != 2 && (c_.HPond > 0 || QL[0] > 0) ? QL[0] - QL[1] : 0;
   SW[1] += QL[0] / c_.DZ[1];
 }
 
@@ -91,13 +91,20 @@ void TSimulator::BottomConductance() {
     K[n] = 0;
 }
 
+// Below the hydrostatic head of an open face the face is closed: no water crosses it. Open,
+// the face holds the head P_bot (cm) half a cell below node N, so that its outflow rises
+// from 0 at that threshold: the face's conductance over half a cell is carried by the ghost
+// node one node distance below, whose head makes the gravity term come out the same.
 void TSimulator::SeepageFace() {
   const int n = N;
-  if (P[n] <= c_.P_bot - c_.DZ[n] / 2) {
-    P[n + 1] = P[n] + c_.DZ[n + 1];
+  const double half = c_.DZ[n] / 2;
+  if (P[n] <= c_.P_bot - Gravity * RHO[n] * half) {
+    K[n] = 0;
+    P[n + 1] = P[n];
   } else {
-    K[n] *= 2;
-    P[n + 1] = c_.P_bot - c_.DZ[n] / 2;
+    const double distance = (c_.Z[n + 1] - c_.Z[n - 1]) / 2;
+    K[n] *= distance / half;
+    P[n + 1] = c_.P_bot + Gravity * RHO[n] * (distance - half);
   }
 }
 

@@ -116,9 +116,7 @@ double TSimulator::NodeContent(int i, double h) {
 
 bool TSimulator::CalculateLiquidFlow() {
   const int n = N;
-  const auto& Z = c_.Z;
   const auto& DZ = c_.DZ;
-  const auto& L = c_.L;
   const int scheme = c_.IterationScheme;
 
   // Uptake of the last step never lingers in the budgets.
@@ -135,29 +133,62 @@ bool TSimulator::CalculateLiquidFlow() {
       SW[i] -= Swr[i];
       Tr += DZ[i] * Swr[i];
     }
-    CumTr += DT * Tr;
-    CumTrP += DT * TrP;
   }
   // The ice formed by the last heat step (only that step forms ice) leaves the liquid water
   // exactly, whatever the step length then was.
-  if (c_.Heat)
-    for (int i = 1; i <= n; ++i) {
-      SW[i] -= IceFormed[i] / DT;
-      IceFormed[i] = 0;
-    }
+  if (c_.Heat) IceSink(-1);
 
   SurfaceFlux();
   if (c_.ObsPtIrg > 0) AutomaticIrrigation();
   SurfaceInput();
   if (!LowerBoundary()) return false;
+  if (c_.InterHyCon != 2) SaltFactors(n + 1);
 
+  // An iteration that does not settle, or a node whose solution is refused (it keeps its
+  // head, and the water the fluxes brought it is lost), leaves water unaccounted for: the
+  // step is taken again, half as long, down to the shortest step. Every source of the step
+  // is a rate but the ice, an amount. Schemes 0 and 1 make a fixed number of passes by
+  // design: only their refusals shorten a step.
+  bool converged = SolveHeads() || scheme != 2;
+  while ((!converged || refused > 0) && DT / 2 >= DT_min) {
+    if (c_.Heat) IceSink(+1);
+    DT /= 2;
+    if (c_.Heat) IceSink(-1);
+    ++summary_.shortenedSteps;
+    converged = SolveHeads() || scheme != 2;
+  }
+  summary_.refusedHeads += refused;
+  if (!converged) ++summary_.unsettledSteps;
+  if (c_.Heat)
+    for (int i = 1; i <= n; ++i) IceFormed[i] = 0;
+  if (TrP > 0 && !c_.PlantName.empty()) {
+    CumTr += DT * Tr;
+    CumTrP += DT * TrP;
+  }
+  c_.HPond += PondingRate * DT;
+  FinishWaterStep();
+  return true;
+}
+
+void TSimulator::IceSink(int sign) {
+  for (int i = 1; i <= N; ++i) SW[i] += sign * IceFormed[i] / DT;
+}
+
+// The heads of the step by the chosen scheme, from the heads at its start; true when the
+// water contents of the last two passes agree within the iteration criterion.
+bool TSimulator::SolveHeads() {
+  const int n = N;
+  const auto& Z = c_.Z;
+  const auto& DZ = c_.DZ;
+  const auto& L = c_.L;
+  const int scheme = c_.IterationScheme;
   for (int i = 1; i <= n; ++i) {
     P[i] = POld[i];
     WTent[i] = W[i];
   }
   WTent[n + 1] = W[n + 1];
   Iteration = scheme == 0 ? 20 : scheme == 1 ? 19 : 0;
-  if (c_.InterHyCon != 2) SaltFactors(n + 1);
+  refused = 0;
 
   double maxDiffW = 0;
   do {
@@ -225,12 +256,21 @@ bool TSimulator::CalculateLiquidFlow() {
       if (x > -1e10 && x < 100)
         P[i] = x;
       else
-        ++summary_.refusedHeads;
+        ++refused;
       const double theta = NodeContent(i, P[i]);
       maxDiffW = std::max(maxDiffW, std::fabs(theta - WTent[i]));
       WTent[i] = theta;
     });
   } while (maxDiffW >= c_.CriteriaForCeliasIteration && Iteration <= 20);
+  return maxDiffW < c_.CriteriaForCeliasIteration;
+}
+
+// Budgets, fluxes and the hysteresis state once the heads of the step are known.
+void TSimulator::FinishWaterStep() {
+  const int n = N;
+  const auto& Z = c_.Z;
+  const auto& DZ = c_.DZ;
+  const auto& L = c_.L;
 
   W_Storage_New = 0;
   for (int i = 1; i <= n; ++i) W_Storage_New += (WIce[i] + WTent[i]) * DZ[i];
@@ -307,7 +347,6 @@ bool TSimulator::CalculateLiquidFlow() {
     }
     RandomWalkStepLength();
   }
-  return true;
 }
 
 }  // namespace tavro

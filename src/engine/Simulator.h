@@ -34,6 +34,8 @@ struct RunSummary {
   long steps = 0;
   long solutions = 0;      // linear solutions of the water equation
   long refusedHeads = 0;   // node solutions outside (-1e10, 100) cm that were not taken
+  long shortenedSteps = 0; // water steps taken again, half as long, for want of convergence
+  long unsettledSteps = 0; // water steps whose iteration did not converge even so
   double runSeconds = 0;
   // Wall time per process: atmosphere, vapour, liquid, solute, heat (s).
   std::array<double, 5> processSeconds{};
@@ -143,6 +145,8 @@ class TSimulator {
   double S_Storage = 0, Cum_S_Uptake = 0, VMax = 0;
   int CIrg_Done = 1, CBot_Done = 1;
   RelativeTable DrTable[MaxLayer + 1];  // tortuosity of diffusion
+  long refused = 0;  // node solutions of the current water step outside (-1e10, 100) cm
+  double PondingRate = 0;  // growth of the ponded depth, cm per time unit
   bool SurfaceInputBlocked = false;  // cold air or snow: nothing, salt included, enters
   double Time_CRWM = 0, DT_CRWM = 0, DT_CRWM_Next = 0;
 
@@ -313,6 +317,9 @@ class TSimulator {
   void SurfaceFlux();
   void AutomaticIrrigation();
   void SurfaceInput();
+  void IceSink(int sign);  // adds sign x the ice formed per time unit to the water sources
+  bool SolveHeads();
+  void FinishWaterStep();
   bool LowerBoundary();
   void NodeConductivities(int last);  // NodeK[1..last]
   void SaltFactors(int last);         // SaltFactor[1..last]
@@ -332,6 +339,7 @@ class TSimulator {
   bool WritesHistory() const;
   std::string HistoryFolder() const;
   void RemoveHistoryFiles() const;
+  std::string UntrustworthyBalance() const;  // the warning at the end of a doubtful run
   // "" while every budget and node value is a finite number, else what is not.
   std::string NonFiniteState() const;
   bool NonFiniteFailure();  // true (with the failure set) when the state is not finite

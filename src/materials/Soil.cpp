@@ -179,8 +179,17 @@ double TSoil::Water_Content(double P, double T, double WSAT_, double ZETA, doubl
                             bool DRYING) {
   if (Segments && !Prepared[J]) PrepareSegments(J, ZETA);
   const double h = Mode == 2 ? P : P * (1 + 0.0068 * (T - Tref[J]));
-  if (h >= -1) return h * CWsat + WSAT_;
+  if (h >= 0) return h * CWsat + WSAT_;
   const int b = DRYING ? J : -J;
+  // Between 1 cm of suction and saturation the relative content runs straight from the
+  // curve's value at 1 cm to 1: continuous and rising with the head, and of the same scaled
+  // form as the curve, so that a scanning curve through a wet node passes through it. From
+  // 0 cm on the content grows by CWsat per cm.
+  if (h >= -1) {
+    const double atOneCm = Segments ? SegmentRelative(b, J, 0.0) : Relative(1.0, J, b, ZETA);
+    const double S = 1 + h * (1 - atOneCm);
+    return DRYING ? Wr[J] + (WSAT_ - Wr[J]) * S : WR_ + (Wsat[J] - WR_) * S;
+  }
   const double psi = -h;
   const double S = Segments ? SegmentRelative(b, J, std::log(psi)) : Relative(psi, J, b, ZETA);
   return DRYING ? Wr[J] + (WSAT_ - Wr[J]) * S : WR_ + (Wsat[J] - WR_) * S;
@@ -191,8 +200,13 @@ double TSoil::Water_Capacity(double P, double T, double WSAT_, double ZETA, doub
   if (Segments && !Prepared[J]) PrepareSegments(J, ZETA);
   const double fT = Mode == 2 ? 1.0 : 1 + 0.0068 * (T - Tref[J]);
   const double h = P * fT;
-  if (h >= -1) return CWsat * fT;
+  if (h >= 0) return CWsat * fT;
   const int b = DRYING ? J : -J;
+  if (h >= -1) {  // the straight wet end of Water_Content
+    const double atOneCm = Segments ? SegmentRelative(b, J, 0.0) : Relative(1.0, J, b, ZETA);
+    const double dS = 1 - atOneCm;
+    return (DRYING ? (WSAT_ - Wr[J]) * dS : (Wsat[J] - WR_) * dS) * fT;
+  }
   const double psi = -h;
   const double dS =
       Segments ? SegmentCapacity(b, J, std::log(psi), psi) : RelativeCapacity(psi, J, b, ZETA);

@@ -1,6 +1,8 @@
 // Liquid water flow: steady states, water budgets for every boundary and scheme, hysteresis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "ColumnRun.h"
@@ -77,4 +79,45 @@ TEST(SimulatorLiquidTest, HysteresisSwitchesToScanningCurves) {
   EXPECT_TRUE(s.Drying_[1]);
   EXPECT_LT(s.Wsat_A[1], run.soil.Wsat[1]);  // drying scanning curve through the wet state
   EXPECT_EQ(s.Wr_A[1], run.soil.Wr[1]);
+}
+
+// Each case once had a budget that did not close, or drainage that moved away as the step
+// shrank: a seepage face whose outflow jumped from 0 to twice the conductivity when it
+// opened, water contents that jumped at -1 cm (under hysteresis the scanning curves moved
+// them), and steps accepted without a converged iteration.
+TEST(SimulatorLiquidTest, BudgetsCloseAndDrainageSettlesAsTheStepShrinks) {
+  const struct {
+    const char* name;
+    const char* soil;
+    double depth, pIni, flux, dtIni;
+    int lower, hysteresis;
+    double filter, hours;
+  } cases[] = {
+      {"seepage face", "SandyLoam", 50, -30, 0.3, 1e-4, 6, 0, 0, 48},
+      {"drainage from -1 cm with hysteresis", "SiltLoam", 30, -1, 0, 1e-4, 1, 1, 1e-5, 24},
+      {"a long first step into dry sand", "Sand", 50, -300, 5, 0.1, 2, 0, 0, 6},
+  };
+  for (const auto& k : cases) {
+    double drainage[2];
+    for (int level : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << k.name << (level ? ", step / 25" : ""));
+      ColumnRun run(k.soil, level ? "fine" : "");
+      run.c->Z_LB = k.depth;
+      run.c->P_ini = k.pIni;
+      run.c->QL_top = k.flux;
+      run.c->L_BC_type = static_cast<std::int8_t>(k.lower);
+      run.c->P_bot = 0;
+      run.c->HC_filter = k.filter;
+      run.c->ConsiderHysteresis = static_cast<std::int8_t>(k.hysteresis);
+      run.c->T_end = k.hours;
+      run.c->DT_max = level ? 0.004 : 0.1;
+      run.c->DT_ini = std::min(k.dtIni, run.c->DT_max);
+      const auto r = run();
+      ASSERT_TRUE(r.completed);
+      EXPECT_EQ(r.unsettledSteps, 0);
+      EXPECT_LT(run.sim->WCumRError, 1e-3);
+      drainage[level] = run.sim->CumDrain;
+    }
+    EXPECT_NEAR(drainage[0], drainage[1], 0.01 * std::fabs(drainage[1]) + 0.02) << k.name;
+  }
 }

@@ -38,12 +38,12 @@ class RetentionTest : public ::testing::Test {
   TSoil soil;
 };
 
-TEST_F(RetentionTest, WetEndIsLinearInTheHead) {
+TEST_F(RetentionTest, WetEndIsLinearInPositiveHeads) {
   for (int j : {1, 2}) {
     const double scanningWsat = 0.35;  // the argument, not the layer's Wsat, sets the wet end
     struct Case {
       double h, expected;
-    } cases[] = {{0, scanningWsat}, {10, scanningWsat + 0.01}, {-1, scanningWsat - 0.001}};
+    } cases[] = {{0, scanningWsat}, {10, scanningWsat + 0.01}};
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << "layer " << j << " h " << c.h);
       EXPECT_DOUBLE_EQ(
@@ -54,10 +54,43 @@ TEST_F(RetentionTest, WetEndIsLinearInTheHead) {
   }
 }
 
+// A water content that jumps or falls back as a node crosses -1 cm makes or loses water
+// that no flux carries. Between the curve at 1 cm of suction and saturation it must rise
+// without a break, with the capacity as its slope, and keep the scaled form of its branch,
+// through which scanning curves pass.
+TEST_F(RetentionTest, WetEndJoinsTheCurveWithoutABreak) {
+  for (bool tables : {true, false}) {
+    soil.Segments = tables;
+    for (int j : {1, 2})
+      for (bool drying : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "tables " << tables << " layer " << j << " drying "
+                                        << drying);
+        EXPECT_NEAR(WC(-1 - 1e-9, j, drying), WC(-1, j, drying), 1e-9);
+        double last = WC(-3, j, drying);
+        for (double h = -3; h <= 0.5; h += 0.01) {
+          const double w = WC(h, j, drying);
+          EXPECT_GE(w, last - 1e-15) << "h " << h;
+          EXPECT_GE(Cap(h, j, drying), 0) << "h " << h;
+          last = w;
+        }
+        for (double h : {-0.9, -0.5, -0.1}) {
+          EXPECT_NEAR((WC(h + 1e-6, j, drying) - WC(h - 1e-6, j, drying)) / 2e-6, Cap(h, j, drying),
+                      1e-9);
+          const double wr = soil.Wr[j], ws = soil.Wsat[j], scanning = 0.8 * ws;
+          const double scaled =
+              drying ? soil.Water_Content(h, soil.Tref[j], scanning, soil.Zeta[j], wr, j, true)
+                     : soil.Water_Content(h, soil.Tref[j], ws, soil.Zeta[j], 0.1, j, false);
+          const double relative = (WC(h, j, drying) - wr) / (ws - wr);
+          EXPECT_NEAR(drying ? (scaled - wr) / (scanning - wr) : (scaled - 0.1) / (ws - 0.1),
+                      relative, 1e-12) << "h " << h;
+        }
+      }
+  }
+}
+
 TEST_F(RetentionTest, PressureHeadInvertsWaterContent) {
-  // -10, -100 and -1000 cm are bisection midpoints: the search hits them exactly. Just below
-  // -1 cm a model may lie above the wet end's Wsat - 0.001, so no head is taken there.
-  const double heads[] = {-0.2, -4, -10, -33, -100, -1000, -15000, -1e5, -9e6};
+  // -10, -100 and -1000 cm are bisection midpoints: the search hits them exactly.
+  const double heads[] = {-0.2, -0.5, -1.2, -4, -10, -33, -100, -1000, -15000, -1e5, -9e6};
   for (bool tables : {true, false}) {
     soil.Segments = tables;
     for (int j : {1, 2})
