@@ -70,6 +70,7 @@ void TSimulator::HeatRows() {
     LH[i] = 4.18 * (597 - 0.6 * (T[i] - AbsoluteZero));
     SH[i] = LHF * SWI[i] - (QV[i] - QV[i - 1]) * LH[i] / DZ[i] - 4.18 * Swr[i] * T[i];
   }
+  if (c_.ABC_type == 1) SurfacePull();
   SH[1] += QH[0] / DZ[1];
   for (int i = 0; i <= n; ++i) PI[i] = QL[i] > 0 ? 1 : 0;
   CH[0] = CH[1];
@@ -96,7 +97,15 @@ void TSimulator::HeatRows() {
   // The ghost node is known: the bottom temperature, or under a zero gradient node N's own
   // temperature, so that upward flow brings no foreign heat.
   DTH[n] -= CTH[n] * H[n + 1];
-  if (c_.ABC_type == 1) QH[0] = 200 * (c_.TIni - T[1]) * CH[0] * DZ[1];
+}
+
+// Without an energy balance the surface node is pulled towards the initial temperature at a
+// rate of 200 per time unit. Taken as the exact relaxation over the step, the pull never
+// carries the node past that temperature, however long the step; for short steps it is
+// 200 (TIni - T1) C1 DZ1 (J/cm2 per time unit), and the budget counts the flux applied.
+void TSimulator::SurfacePull() {
+  const double rate = -std::expm1(-200 * DT) / DT;
+  QH[0] = rate * (c_.TIni - T[1]) * CH[1] * c_.DZ[1];
 }
 
 void TSimulator::HeatBudget() {

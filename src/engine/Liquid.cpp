@@ -182,9 +182,14 @@ bool TSimulator::SolveHeads() {
   const auto& DZ = c_.DZ;
   const auto& L = c_.L;
   const int scheme = c_.IterationScheme;
+  // Celia's scheme starts from the water content at the start's heads as the node now holds
+  // them: a new temperature, or a node moved onto its main wetting curve, changes it without
+  // a flux, and a first pass that converged at once would otherwise leave that change out
+  // of the balance.
+  const bool celia = scheme == 2;
   for (int i = 1; i <= n; ++i) {
     P[i] = POld[i];
-    WTent[i] = W[i];
+    WTent[i] = celia ? NodeContent(i, P[i]) : W[i];
   }
   WTent[n + 1] = W[n + 1];
   Iteration = scheme == 0 ? 20 : scheme == 1 ? 19 : 0;
@@ -234,7 +239,7 @@ bool TSimulator::SolveHeads() {
       for (int i = 1; i <= n; ++i) P[i] = POld[i];
     }
 
-    const double m = (scheme == 2 && Iteration > 1) ? 1.0 : 0.0;
+    const double m = celia ? 1.0 : 0.0;
     K[0] = 0;
     AssembleAndEliminate(Shared(), [&](int i) {
       if (capacityInRow) CW[i] = NodeCapacity(i, P[i]);

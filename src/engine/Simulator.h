@@ -317,7 +317,8 @@ class TSimulator {
   void SurfaceFlux();
   void AutomaticIrrigation();
   void SurfaceInput();
-  void IceSink(int sign);  // adds sign x the ice formed per time unit to the water sources
+  void IceSink(int sign);
+  void SurfacePull();  // heat flux into the surface without an energy balance  // adds sign x the ice formed per time unit to the water sources
   bool SolveHeads();
   void FinishWaterStep();
   bool LowerBoundary();
