@@ -37,10 +37,8 @@ constexpr Pattern Patterns[] = {
      R"re(Please have a coffee break! The inverse parameter estimation may take several minutes\.)re"},
     {"Untrustworthy",
      R"re(The water balance of this run is not trustworthy: the cumulative water-balance )re"
-     R"re(error is (\S+) %, (\d+) node solutions outside -1e10\.\.100 cm were refused and )re"
-     R"re((\d+) steps did not converge at the shortest time increment\. A smaller initial )re"
-     R"re(time increment helps against refused solutions; whether the results settle as the )re"
-     R"re(time increment shrinks shows: tavro1d converge (.+))re"},
+     R"re(error is (\S+) % and (\d+) steps did not converge at the shortest time increment\. )re"
+     R"re(Whether the results settle as the time increment shrinks shows: tavro1d converge (.+))re"},
     {"NoEngine",
      R"re(The simulation engine is not available in this build of TAVRO_1D; the case was not run\.)re"},
     {"UnknownFailure", R"re(The run failed for an unknown reason\.)re"},

@@ -5,6 +5,7 @@
 #include "engine/Simulator.h"
 #include "materials/Plant.h"
 #include "materials/Soil.h"
+#include "util/NumberFormat.h"
 #include "util/Power.h"
 
 namespace tavro {
@@ -159,6 +160,17 @@ bool TSimulator::CalculateLiquidFlow() {
   }
   summary_.refusedHeads += refused;
   if (!converged) ++summary_.unsettledSteps;
+  // What the shortest step cannot solve, no step can: the run ends rather than lose water
+  // (or crawl on at 0.01 s).
+  if (refused > 0 || summary_.unsettledSteps > MaxUnsettledSteps) {
+    summary_.failure = refused > 0 ? std::string("node heads of the water step fall outside "
+                                                 "-1e10..100 cm")
+                                   : "the water iteration did not converge in " +
+                                         std::to_string(summary_.unsettledSteps) + " steps";
+    summary_.failure += " even at the shortest time increment (0.01 s), at time " +
+                        TimeText(Time_, TimeUnitLabel(c_.T_unit));
+    return false;
+  }
   if (c_.Heat)
     for (int i = 1; i <= n; ++i) IceFormed[i] = 0;
   if (TrP > 0 && !c_.PlantName.empty()) {

@@ -410,24 +410,21 @@ RunSummary TSimulator::Simulate() {
   if (DegenerateDraws > 1)
     host_.message("! was met " + std::to_string(DegenerateDraws) +
                   " times: particle displacements whose density was too narrow to invert.");
-  if (summary_.refusedHeads > 0 || summary_.unsettledSteps > 0 || WCumRError > 0.001)
+  if (summary_.unsettledSteps > 0 || WCumRError > 0.001)
     host_.message(UntrustworthyBalance());
   if (c_.AllowRecord == 1 && options_.writeFiles) OutputToFile();
   return summary_;
 }
 
-// What was measured, and what helps: refused solutions come from a first step too large
-// for the change it meets; whether the results settle as the step shrinks, the convergence
-// check shows.
+// What was measured, and where to look next: whether the results settle as the step
+// shrinks, the convergence check shows.
 std::string TSimulator::UntrustworthyBalance() const {
   const std::string caseFile = std::filesystem::path(c_.CaseName).filename().string() + ".in";
   return "The water balance of this run is not trustworthy: the cumulative water-balance error is " +
-         FormatFloat("0.000", 100 * WCumRError) + " %, " + std::to_string(summary_.refusedHeads) +
-         " node solutions outside -1e10..100 cm were refused and " +
+         FormatFloat("0.000", 100 * WCumRError) + " % and " +
          std::to_string(summary_.unsettledSteps) +
-         " steps did not converge at the shortest time increment. A smaller initial time "
-         "increment helps against refused solutions; whether the results settle as the time "
-         "increment shrinks shows: tavro1d converge " + caseFile;
+         " steps did not converge at the shortest time increment. Whether the results settle "
+         "as the time increment shrinks shows: tavro1d converge " + caseFile;
 }
 
 std::string TSimulator::NonFiniteState() const {

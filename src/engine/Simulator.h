@@ -33,7 +33,7 @@ struct RunSummary {
   bool nonFinite = false;  // it ended because a value became NaN or infinite
   long steps = 0;
   long solutions = 0;      // linear solutions of the water equation
-  long refusedHeads = 0;   // node solutions outside (-1e10, 100) cm that were not taken
+  long refusedHeads = 0;   // node solutions outside (-1e10, 100) cm at the shortest step
   long shortenedSteps = 0; // water steps taken again, half as long, for want of convergence
   long unsettledSteps = 0; // water steps whose iteration did not converge even so
   double runSeconds = 0;
@@ -317,6 +317,7 @@ class TSimulator {
   void SurfaceFlux();
   void AutomaticIrrigation();
   void SurfaceInput();
+  static constexpr long MaxUnsettledSteps = 100;  // at the shortest step, before a run ends
   void IceSink(int sign);
   void SurfacePull();  // heat flux into the surface without an energy balance  // adds sign x the ice formed per time unit to the water sources
   bool SolveHeads();

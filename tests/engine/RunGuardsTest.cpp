@@ -53,7 +53,8 @@ TEST(RunGuards, BadInputEndsTheRunWithAReason) {
        [](Case&, const fs::path& folder) {
          std::ofstream(folder / "RainSeries.csv") << "0, 0\n2, 1e308\n100, 0\n";
        },
-       "the cumulative infiltration is not a finite number at time"},
+       "node heads of the water step fall outside -1e10..100 cm even at the shortest time "
+       "increment"},
       {"Infiltration", [](Case& c, const fs::path&) { c.Z_obs[1] = 1e20; },
        "observation point 1 is not a finite number"},
       {"SoluteOnly",
