@@ -54,7 +54,8 @@ RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil) {
                         std::to_string(s.runs) + " model runs, objective " +
                         FormatFloat("0.000000000", s.chi2) + ", lambda " + FloatToStr(s.lambda) +
                         "   Press [ESC] to stop.");
-        if (s.run) display->finalState(*s.run);  // measured against simulated, the curves
+        // Measured against simulated, and the curves; a trial that failed shows nothing.
+        if (s.run && !s.run->Summary().nonFinite) display->finalState(*s.run);
       };
     }
     TParamEstimator estimator(c, materials.soil(), host, options);
@@ -70,6 +71,9 @@ RunResult RunWithEngine(const Case& c, Host& host, const TSoil* windowSoil) {
   if (c.Mode == 3) {
     const IrrigationOptimum best = OptimiseIrrigationAmount(c, materials.soil(), host);
     if (best.stopped) return {false, "The optimisation was stopped."};
+    if (!best.lastRun.failure.empty())
+      return {false, "The run at the best irrigation amount, " + FormatFloat("0.000", best.amount) +
+                         " cm, ended early: " + best.lastRun.failure};
     host.message("The best irrigation amount is " + FormatFloat("0.000", best.amount) +
                  " cm; every evaluation is listed in " + c.CaseName + "_Irg.csv.");
     return {true, {}};

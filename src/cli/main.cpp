@@ -17,7 +17,9 @@
 #include "case/History.h"
 #include "case/MaterialFiles.h"
 #include "cli/Batch.h"
+#include "cli/CaseInput.h"
 #include "cli/CliHost.h"
+#include "cli/Converge.h"
 #ifdef TAVRO_FIGURE_RENDER
 #include "cli/FigureCommand.h"
 #endif
@@ -35,36 +37,6 @@ namespace fs = std::filesystem;
 using namespace tavro;
 
 namespace {
-
-constexpr int ExitOk = 0;
-constexpr int ExitProblems = 1;
-constexpr int ExitUsage = 2;
-
-std::string ExecutableDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path().string() : exe.parent_path().string();
-}
-
-std::string Absolute(const std::string& name) { return fs::absolute(name).lexically_normal().string(); }
-
-std::unique_ptr<Case> NewCase() {
-  auto c = std::make_unique<Case>();
-  c->ExeDir = ExecutableDir();
-  c->BaseDir = fs::current_path().string();
-  c->SetDefaultValues();
-  return c;
-}
-
-// What a run of the case would refuse; `check` and `run` both stop on it.
-std::vector<CaseProblem> RunRefusals(const Case& c, const TSoil& soil) {
-  return CheckCase(c, soil);
-}
-
-bool Report(const std::vector<CaseProblem>& problems) {
-  for (const auto& p : problems) std::cerr << "tavro1d: error: " << p.Text() << "\n";
-  return problems.empty();
-}
 
 // One case of `tavro1d check A.in B.in ...`: a line saying whether a run would start.
 CaseOutcome CheckInBatch(const std::string& file, Host& stop) {
@@ -94,7 +66,7 @@ int Check(const std::string& file) {
   std::cout << CaseSummary(*c) << std::flush;
   SoilPlantFiles materials;  // then read them as a run would
   LoadInformations(*c, Absolute(file), host, materials);
-  return Report(RunRefusals(*c, materials.soil())) ? ExitOk : ExitProblems;
+  return ReportProblems(RunRefusals(*c, materials.soil())) ? ExitOk : ExitProblems;
 }
 
 int Upgrade(const std::string& from, const std::string& to) {
@@ -174,15 +146,9 @@ struct ExperimentOptions {
 };
 
 // A case read for a run, with the experiment settings of the command line.
-struct RunInput {
-  std::unique_ptr<Case> c = NewCase();
-  std::unique_ptr<SoilPlantFiles> materials = std::make_unique<SoilPlantFiles>();
-};
-
 RunInput ReadForRun(const std::string& file, const ExperimentOptions& x, Host& host) {
-  RunInput in;
+  RunInput in = ReadCase(file, host);
   Case& c = *in.c;
-  LoadInformations(c, Absolute(file), host, *in.materials);
   if (x.on) {
     c.NumExp = 1;
     c.LowestPBot = x.lowestPBot;
@@ -194,14 +160,6 @@ RunInput ReadForRun(const std::string& file, const ExperimentOptions& x, Host& h
     c.ArtCEPsychro = x.cvPsychro;
   }
   return in;
-}
-
-RunSummary SimulateNamingTheCase(TSimulator& sim, const Case& c) {
-  try {
-    return sim.Simulate();
-  } catch (const std::exception& e) {  // name the case, as every other error does
-    throw EngineError(c.CaseName + ".in: " + e.what());
-  }
 }
 
 // An inverse estimation: a line per objective evaluation on stderr, the report at the end
@@ -326,7 +284,7 @@ int Run(const std::string& file, const ExperimentOptions& x, int threads) {
   const RunInput in = ReadForRun(file, x, host);
   const Case* c = in.c.get();
   const TSoil& soil = in.materials->soil();
-  if (!Report(RunRefusals(*c, soil))) return ExitProblems;
+  if (!ReportProblems(RunRefusals(*c, soil))) return ExitProblems;
   CliHost::CatchInterrupt();
   if (c->Mode == 2) return Estimate(*c, soil, host, x, threads);
   if (c->Mode == 3) {
@@ -504,6 +462,21 @@ int main(int argc, char** argv) {
   run->add_option("--vwc-cv", x.cvVWC, "coefficient of variation of water contents");
   run->add_option("--psychro-cv", x.cvPsychro, "coefficient of variation of psychrometer heads");
 
+  std::string convergeFile;
+  ConvergeOptions converging;
+  auto* converge = app.add_subcommand(
+      "converge", "Run a prediction with its time step divided by each level, writing nothing, "
+                  "and say whether its budgets and outputs have settled");
+  converge->add_option("CASE", convergeFile, "case information file (.in)")->required();
+  converge->add_option("--levels", converging.levels,
+                       "divisors of the maximum time increment, two or more (default 1,5,25)")
+      ->delimiter(',');
+  converge->add_flag("--grid", converging.grid,
+                     "also halve the top and bottom space increments once more at each level");
+  converge->add_option("--jobs", converging.jobs, "levels run at once (default: the number of cores)")
+      ->check(CLI::NonNegativeNumber);
+  converge->add_option("--seed", converging.seed, "seed of the random numbers (default 0)");
+
   std::string verifyFolder;
   std::vector<std::string> verifyOnly;
   auto* verifyCmd = app.add_subcommand(
@@ -523,6 +496,9 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+    if (*converge)
+      if (const std::string why = LevelsProblem(converging.levels); !why.empty())
+        throw CLI::ValidationError("--levels", why);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
@@ -547,6 +523,7 @@ int main(int argc, char** argv) {
     if (*figure) return FigureCommand(argc, argv, figureIn, figureOut);
 #endif
     if (*verifyCmd) return Verify(verifyFolder, verifyOnly);
+    if (*converge) return Converge(convergeFile, converging);
     if (*run) {
       if (run->count("--seed") > 0) x.seed = seed;
       if (runFiles.size() == 1) return Run(runFiles[0], x, threads);

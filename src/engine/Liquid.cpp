@@ -168,7 +168,9 @@ bool TSimulator::CalculateLiquidFlow() {
                                    : "the water iteration did not converge in " +
                                          std::to_string(summary_.unsettledSteps) + " steps";
     summary_.failure += " even at the shortest time increment (0.01 s), at time " +
-                        TimeText(Time_, TimeUnitLabel(c_.T_unit));
+                        TimeText(Time_, TimeUnitLabel(c_.T_unit)) +
+                        "; no result files were written";
+    summary_.nonFinite = true;  // a state the water step could not solve means nothing either
     return false;
   }
   if (c_.Heat)

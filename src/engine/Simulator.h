@@ -30,7 +30,9 @@ struct RunSummary {
   bool completed = false;  // reached T_end
   bool stopped = false;    // the user stopped it
   std::string failure;     // why the time loop ended early ("" when it did not)
-  bool nonFinite = false;  // it ended because a value became NaN or infinite
+  // It ended because a value became NaN or infinite, or a water step could not be solved
+  // even at the shortest step: its state means nothing, and no result files are written.
+  bool nonFinite = false;
   long steps = 0;
   long solutions = 0;      // linear solutions of the water equation
   long refusedHeads = 0;   // node solutions outside (-1e10, 100) cm at the shortest step

@@ -609,10 +609,17 @@ void TCharts::Report(const ReportState& r) {
   QPainter p(&image_);
   const auto hist = historyFrame();
   // The report area: left of the history chart's labels, above the depth chart's titles.
-  p.fillRect(0, 0, std::min(historyLabelsLeft_, hist.x0 - a(60)), depthFrame().y0 - a(40),
-             Qt::white);
+  const QRect area(0, 0, std::min(historyLabelsLeft_, hist.x0 - a(60)), depthFrame().y0 - a(40));
+  p.fillRect(area, Qt::white);
   p.setFont(font(1));
   const QColor ink = Qt::black;
+  if (!r.failure.isEmpty()) {
+    text(p, 3, Row(0), T("RunEndedEarly", "The run ended early:"), Qt::red);
+    p.setPen(Qt::red);
+    p.drawText(area.adjusted(3, Row(1), -3, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               r.failure);
+    return;
+  }
   // The value column moves right of labels that are wider in this font than designed.
   int xv = reportValueX();
   const QFontMetrics fm(p.font(), &image_);

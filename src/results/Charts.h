@@ -117,6 +117,8 @@ struct ReportState {
   // "[3]" and "[2]" (one size larger each with a font above 10 points).
   QStringList estimation;
   bool soluteOnly = false;  // without water flow: the solute balance is reported
+  // Why the run ended on a value that is not finite: shown instead of the numbers.
+  QString failure;
 };
 
 class TCharts {
@@ -173,7 +175,8 @@ class TCharts {
   void DrawProperty(TSoil& soil, const Case& c, bool topDrying, double topW);
   Frame propertyFrame() const;
 
-  // The simulation report (Mode ≠ 2) in the text area at the top left.
+  // The simulation report (Mode ≠ 2) in the text area at the top left; for a failed run,
+  // why it ended.
   void Report(const ReportState& r);
 
   // Value column of the report: 150 px, 90 in the Japanese interface.

@@ -181,15 +181,19 @@ QStringList EstimationReport(const TSoil& soil, const Case& c) {
 FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
                             double sumBefore, int stepsBefore) {
   FigureSnapshot f;
+  f.S = CaseChartState(c);
+  f.T_end = c.T_end;
+  f.Int_rec = c.Int_rec;
+  if (sim.Summary().nonFinite) {
+    f.R.failure = QString::fromStdString(sim.Summary().failure);
+    return f;
+  }
   const int n = sim.N;
   ChartState& s = f.S;
-  s = CaseChartState(c);
   s.Time_ = sim.Time_;
   s.Counter = c.Counter;
   s.N = n;
   s.PBottom = sim.P[n];
-  f.T_end = c.T_end;
-  f.Int_rec = c.Int_rec;
 
   f.Zc = Nodes(sim.grid.Z_C, n);
   f.W = Nodes(sim.W, n);
@@ -256,6 +260,11 @@ FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
 }
 
 void DrawFigure(TCharts& ch, FigureSnapshot& f) {
+  if (!f.R.failure.isEmpty()) {
+    DrawEmptyFigure(ch, f.S);
+    ch.Report(f.R);
+    return;
+  }
   ChartState& s = f.S;
   const int n = std::min<int>(s.N, static_cast<int>(f.Zc.size()) - 1);
   if (n < 1) return;

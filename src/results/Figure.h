@@ -50,15 +50,17 @@ void DrawEmptyFigure(TCharts& charts, const ChartState& s);
 // What the engine state gives at a recording instant. The engine sums the time increments
 // from the start of the run; the report shows their average since the sums were
 // `sumBefore` and `stepsBefore`. `wfc` is the field capacity of layer 1 (θ), NaN when
-// unknown.
+// unknown. A run that ended on a value that is not finite gives none of its numbers: the
+// case's empty charts, and the report says why the run ended.
 FigureSnapshot TakeSnapshot(const TSimulator& sim, const Case& c, double wfc,
                             double sumBefore = 0, int stepsBefore = 0);
 
 // First record of the history window: about the last nine days once day 9 is reached.
 int FirstDrawnRecord(int dayCounter, int tUnit, double intRec, int counter);
 
-// Draws the depth profiles, the flux profile, the histories and the report. The fluxes are
-// shown in mm/d positive upward; QL and QV hold exactly their values again afterwards.
+// Draws the depth profiles, the flux profile, the histories and the report (only the empty
+// charts and the report of a failed run). The fluxes are shown in mm/d positive upward; QL
+// and QV hold exactly their values again afterwards.
 void DrawFigure(TCharts& charts, FigureSnapshot& f);
 
 // A run's own display, beside the Host: the field capacity for the report, and the state

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -17,6 +18,8 @@
 #include "dialogs/Recent.h"
 #include "dialogs/WizardDialog.h"
 #include "materials/Soil.h"
+#include "results/ChartView.h"
+#include "results/Figure.h"
 
 using namespace testing;
 using tavro::MainWindow;
@@ -476,6 +479,103 @@ class RunControlTest : public QObject {
     const QString m = QString::fromStdString(r.message);
     QVERIFY2(QRegularExpression(R"(^The run was stopped at time \d+\.\d\d h\.$)").match(m).hasMatch(),
              qPrintable(m));
+  }
+
+  // A case whose state goes non-finite in its first steps (two layers, salt and heat, a
+  // constant flux into a column that starts at θ = 0) fails with the engine's words, as the
+  // command line says them; no result files are written, and the charts are the case's empty
+  // ones with only the reason in the report area: none of the run's numbers are shown.
+  void aRunThatGoesNonFiniteFailsAndShowsNoneOfItsNumbers_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Answer>("graphs");
+    QTest::addColumn<QString>("told");  // how the message starts
+    QTest::addColumn<bool>("reported");  // the report area says why (an optimisation has none)
+    QTest::newRow("prediction, graphs")
+        << 1 << Answer::Yes << "The run ended early at time " << true;
+    QTest::newRow("prediction, no graphs")
+        << 1 << Answer::No << "The run ended early at time " << true;
+    QTest::newRow("irrigation optimisation")
+        << 3 << Answer::No << "The run at the best irrigation amount, " << false;
+  }
+  void aRunThatGoesNonFiniteFailsAndShowsNoneOfItsNumbers() {
+    QFETCH(int, mode);
+    QFETCH(Answer, graphs);
+    QFETCH(QString, told);
+    QFETCH(bool, reported);
+    Folders f;
+    for (const QString name : {"Soils/SiltLoam.dat", "Soils/Loam.dat",
+                               "PlantProperties/Default.dat", "Examples/Climate30d.csv"}) {
+      QDir().mkpath(QFileInfo(f.exe + "/" + name).path());
+      QVERIFY(QFile::copy(TAVRO_DATA "/" + name, f.exe + "/" + name));
+    }
+    QString text = ReadText(TAVRO_DATA "/Examples/HeatAndSalt.in");
+    const QList<std::pair<QString, QString>> edits = {
+        {"Mode = 1\n", "Mode = " + QString::number(mode) + "\n"},
+        {"number of layer = 1\n", "number of layer = 2\n depth of 1stborder = 50\n"},
+        {"1st layer = SiltLoam\n", "1st layer = SiltLoam\n2nd layer = Loam\n"},
+        {"initial condition for water = 3", "initial condition for water = 1"},
+        {"initial pressure head(cm) at the top = -60",
+         "initial volumetric water content = 0\nsolution flux at the top = 1"},
+        // the optimisation irrigates through the atmospheric boundary
+        {"upper boundary condition for water = 4",
+         "upper boundary condition for water = " + QString(mode == 3 ? "4" : "1")}};
+    for (const auto& [from, to] : edits) {
+      QVERIFY2(text.contains(from), qPrintable(from));
+      text.replace(from, to);
+    }
+    WriteText(f.exe + "/Examples/Blowup.in", text);
+
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    MainWindow w(OpenedFromTheRecentList(f, "Examples/Blowup.in", prompts));
+    prompts->answers = {graphs};
+    QSignalSpy finished(&w, &MainWindow::runFinished);
+    w.Timer1Timer();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), false);
+    QCOMPARE(prompts->errors.size(), 1);
+    const QString error = prompts->errors[0];
+    QVERIFY2(error.startsWith(told), qPrintable(error));
+    // Either a value that is not a number, or a first water step no step length can solve.
+    QVERIFY2(QRegularExpression(R"((: the [a-z ]+ is not a finite number|even at the shortest )"
+                                R"(time increment \(0\.01 s\),) at time \d+\.\d\d h; )"
+                                R"(no result files were written$)")
+                 .match(error)
+                 .hasMatch(),
+             qPrintable(error));
+    if (mode == 1) {  // the command line, on a copy, says the same
+      const QString copy = f.exe + "/Examples/BlowupCli.in";
+      QVERIFY(QFile::copy(f.exe + "/Examples/Blowup.in", copy));
+      QProcess cli;
+      cli.setWorkingDirectory(f.exe);
+      cli.start(TAVRO_CLI, {"run", copy});
+      QVERIFY(cli.waitForFinished(30000));
+      QCOMPARE(cli.exitCode(), 1);
+      const QString said = QString::fromUtf8(cli.readAllStandardError());
+      QVERIFY2(said.contains(copy + ": t" + error.mid(1) + "\n"), qPrintable(said + "\n" + error));
+    }
+    for (const QString suffix : {"_profile.csv", "_flux.csv", "_observation1.csv"})
+      QVERIFY2(!QFileInfo::exists(f.exe + "/Examples/Blowup" + suffix), qPrintable(suffix));
+
+    // The charts are exactly the case's empty ones; in the report area only the reason, in red.
+    tavro::TCharts& shown = w.chartView()->charts();
+    tavro::TCharts empty = shown;
+    tavro::DrawEmptyFigure(empty, w.currentCase());
+    const QImage& a = shown.image();
+    const QImage& b = empty.image();
+    const QRect report(0, 0, shown.historyFrame().x0, shown.depthFrame().y0);
+    int red = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const QColor c = a.pixelColor(x, y);
+        if (c == b.pixelColor(x, y)) continue;
+        QVERIFY2(report.contains(x, y), qPrintable(QString("(%1, %2) differs").arg(x).arg(y)));
+        const bool white = c == QColor(Qt::white);
+        const bool reddish = c.red() > c.green() && c.green() == c.blue();
+        QVERIFY2(white || reddish,
+                 qPrintable(QString("ink %1 at (%2, %3)").arg(c.name()).arg(x).arg(y)));
+        red += reddish;
+      }
+    QVERIFY2((red > 100) == reported, qPrintable(QString::number(red) + " red pixels"));
   }
 
   void anEngineExceptionEndsTheRunNotTheProgram() {
