@@ -103,8 +103,14 @@ double TSimulator::NodeCapacity(int i, double h) {
 // iteration, or at the start of the next step), so it is worked out here with the shared
 // logarithm and kept for then.
 double TSimulator::NodeContent(int i, double h) {
+  if (c_.Heat || c_.IterationScheme == 1)
+    return NodeRetention<&TSoil::Water_Content>(i, h, ContentMemo[i]);
+  return ContentAndCapacity(i, h);
+}
+
+// The water content, with the capacity at the same head kept for the next request.
+double TSimulator::ContentAndCapacity(int i, double h) {
   RetentionMemo& m = ContentMemo[i];
-  if (c_.Heat || c_.IterationScheme == 1) return NodeRetention<&TSoil::Water_Content>(i, h, m);
   if (!RetentionKept(m, i, h)) {
     double content, capacity;
     soil_.Retention(h, T[i], Wsat_A[i], Zeta_A[i], Wr_A[i], c_.L[i], Drying[i], content,
@@ -203,7 +209,7 @@ bool TSimulator::SolveHeads() {
   const bool celia = scheme == 2;
   for (int i = 1; i <= n; ++i) {
     P[i] = POld[i];
-    WTent[i] = celia ? NodeContent(i, P[i]) : W[i];
+    WTent[i] = celia ? ContentAndCapacity(i, P[i]) : W[i];  // the first pass's capacity too
   }
   WTent[n + 1] = W[n + 1];
   Iteration = scheme == 0 ? 20 : scheme == 1 ? 19 : 0;

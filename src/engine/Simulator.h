@@ -334,6 +334,7 @@ class TSimulator {
   double NodeRetention(int i, double h, RetentionMemo& m);
   double NodeCapacity(int i, double h);  // dθ/dh (1/cm)
   double NodeContent(int i, double h);   // θ
+  double ContentAndCapacity(int i, double h);
   void BottomConductance();
   void SeepageFace();
   void GhostWaterContent();
