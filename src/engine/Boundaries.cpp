@@ -91,10 +91,10 @@ void TSimulator::BottomConductance() {
     K[n] = 0;
 }
 
-// Below the hydrostatic head of an open face the face is closed: no water crosses it. Open,
-// the face holds the head P_bot (cm) half a cell below node N, so that its outflow rises
-// from 0 at that threshold: the face's conductance over half a cell is carried by the ghost
-// node one node distance below, whose head makes the gravity term come out the same.
+// The face is closed while node N is below the head at which water at rest reaches P_bot
+// (cm) at the bottom face. Open, the bottom face holds P_bot, half a cell below node N, so
+// that the outflow rises from 0 at that threshold; the ghost node, one node distance below,
+// carries the face's conductance over half a cell, and its head gives the same gravity term.
 void TSimulator::SeepageFace() {
   const int n = N;
   const double half = c_.DZ[n] / 2;
