@@ -166,19 +166,7 @@ bool TSimulator::CalculateLiquidFlow() {
   }
   summary_.refusedHeads += refused;
   if (!converged) ++summary_.unsettledSteps;
-  // What the shortest step cannot solve, no step can: the run ends rather than lose water
-  // (or crawl on at 0.01 s).
-  if (refused > 0 || summary_.unsettledSteps > MaxUnsettledSteps) {
-    summary_.failure = refused > 0 ? std::string("node heads of the water step fall outside "
-                                                 "-1e10..100 cm")
-                                   : "the water iteration did not converge in " +
-                                         std::to_string(summary_.unsettledSteps) + " steps";
-    summary_.failure += " even at the shortest time increment (0.01 s), at time " +
-                        TimeText(Time_, TimeUnitLabel(c_.T_unit)) +
-                        "; no result files were written";
-    summary_.nonFinite = true;  // a state the water step could not solve means nothing either
-    return false;
-  }
+  if (Unsolvable()) return false;
   if (c_.Heat)
     for (int i = 1; i <= n; ++i) IceFormed[i] = 0;
   if (TrP > 0 && !c_.PlantName.empty()) {
@@ -187,6 +175,20 @@ bool TSimulator::CalculateLiquidFlow() {
   }
   c_.HPond += PondingRate * DT;
   FinishWaterStep();
+  return true;
+}
+
+// What the shortest step cannot solve, no step can: the run ends rather than lose water
+// (or crawl on at 0.01 s).
+bool TSimulator::Unsolvable() {
+  if (refused == 0 && summary_.unsettledSteps <= MaxUnsettledSteps) return false;
+  summary_.failure = refused > 0 ? std::string("node heads of the water step fall outside "
+                                               "-1e10..100 cm")
+                                 : "the water iteration did not converge in " +
+                                       std::to_string(summary_.unsettledSteps) + " steps";
+  summary_.failure += " even at the shortest time increment (0.01 s), at time " +
+                      TimeText(Time_, TimeUnitLabel(c_.T_unit)) + "; no result files were written";
+  summary_.nonFinite = true;  // a state the water step could not solve means nothing either
   return true;
 }
 

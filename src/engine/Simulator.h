@@ -321,6 +321,7 @@ class TSimulator {
   void SurfaceInput();
   static constexpr long MaxUnsettledSteps = 100;  // at the shortest step, before a run ends
   void IceSink(int sign);
+  bool Unsolvable();  // true, with the failure set, when the step ends the run
   void SurfacePull();  // heat flux into the surface without an energy balance  // adds sign x the ice formed per time unit to the water sources
   bool SolveHeads();
   void FinishWaterStep();

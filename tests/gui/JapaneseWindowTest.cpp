@@ -332,6 +332,16 @@ class JapaneseWindowTest : public QObject {
     QTest::newRow("frame around an unknown engine error")
         << "The run ended early at time 1 h: odd" << "時刻 1 h で計算が途中で終わりました: odd";
     QTest::newRow("percent in a part") << "Wrote 100%_a.csv" << "100%_a.csv を書き出しました";
+    QTest::newRow("untrustworthy balance")
+        << "The water balance of this run is not trustworthy: the cumulative water-balance error "
+           "is 0.250 % and 3 steps did not converge at the shortest time increment. Whether the "
+           "results settle as the time increment shrinks shows: tavro1d converge a.in"
+        << "この計算の水収支は信頼できません: 水収支の累積誤差は 0.250 % で、3 ステップは最小の"
+           "時間ステップでも収束しませんでした。時間ステップを小さくして結果が落ち着くかどうかは次で"
+           "確かめられます: tavro1d converge a.in";
+    QTest::newRow("best irrigation run failed")
+        << "The run at the best irrigation amount, 0.034 cm, ended early: odd"
+        << "最適な灌漑量 0.034 cm での計算は途中で終わりました: odd";
   }
   void runTextsAreTranslated() {
     QFETCH(QString, english);
